@@ -1,0 +1,98 @@
+#pragma once
+// Component: a behaviour attached to a scene object, with the engine's lifecycle hooks.
+//
+// Lifecycle order (tested in tests/engine/core/lifecycle_test.cpp):
+// - Instantiate: all objects and components of the copy are built and their fields set
+//   first; then, for each active object in tree order (parent before children), each
+//   enabled component in component order gets Awake() and then OnEnable().
+//   A component first enabled later gets Awake() right before that first OnEnable().
+// - Start() runs once, at the beginning of the next frame the component is active and
+//   enabled in, before that frame's first FixedUpdate() or Update().
+// - Each frame: FixedUpdate() per physics step, Update(), routines, LateUpdate().
+// - Deactivating an object (or a parent) calls OnDisable() on its enabled components,
+//   children included; disabling a component calls its OnDisable().
+// - Destroy(): the object leaves play at the end of the frame: OnDisable() (when it was
+//   enabled), then OnDestroy() (when it had awoken). DestroyImmediate() does the same at
+//   once. Children go with their parent, deepest first.
+// - Disabling or destroying a component stops its routines without resuming them.
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class FieldVisitor;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *_owner; }
+    Transform& GetTransform() const;
+    /// The owner's name (for log lines).
+    const std::string& Name() const;
+
+    /// The behaviour's own enabled flag.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /// The registered type name ("Basket"); the C++ type name when unregistered.
+    virtual const char* TypeName() const;
+    /// Declares the authored fields. The same visitor loads, clones and lists them.
+    virtual void Visit(FieldVisitor&) {}
+
+    // Lifecycle hooks; see the order at the top of this file.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+    /// Runs the routine at once up to its first wait; the engine resumes it once per frame
+    /// after Update. Returns a handle for StopRoutine. An inactive component runs nothing
+    /// and gets an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops one routine without resuming it; unknown or finished handles are ignored.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    /// Number of routines of this component still running.
+    int RunningRoutines() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend struct WorldAccess;
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _startPending = false;
+    std::size_t _listIndex = static_cast<std::size_t>(-1);  // slot in the world's enabled list
+};
+
+}  // namespace engine

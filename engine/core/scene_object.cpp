@@ -1,0 +1,123 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : _name(std::move(name)), _scene(scene), _transform(*this) {}
+
+SceneObject::~SceneObject() { Kill(); }
+
+bool SceneObject::ActiveInHierarchy() const {
+    if (!_scene || !Alive()) return false;
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->Owner()._activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    bool now = ActiveInHierarchy();
+    if (was != now) PropagateActive(now);
+}
+
+void SceneObject::PropagateActive(bool becomingActive) {
+    // Walk in tree order; a child whose own flag is off does not change state.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (!c->Alive() || !c->_enabled) continue;
+        if (becomingActive) {
+            if (!ActiveInHierarchy()) return;  // a hook switched us off again
+            if (!c->_awoken) {
+                c->_awoken = true;
+                c->Awake();
+            }
+            if (c->_enabled && !c->_enabledCalled && ActiveInHierarchy())
+                World::EnableComponent(*c);
+        } else if (c->_enabledCalled) {
+            World::DisableComponent(*c);
+        }
+    }
+    std::vector<Transform*> kids = _transform.Children();  // hooks may reparent
+    for (Transform* ch : kids) {
+        SceneObject& o = ch->Owner();
+        if (!o._activeSelf || !o.Alive()) continue;
+        if (becomingActive && !o.ActiveInHierarchy()) continue;
+        o.PropagateActive(becomingActive);
+    }
+}
+
+void SceneObject::WakeTree() {
+    if (ActiveInHierarchy()) PropagateActive(true);
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    _scene = scene;
+    for (Transform* ch : _transform.Children()) ch->Owner().SetSceneRecursive(scene);
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool wake) {
+    Component* raw = c.get();
+    raw->_owner = this;
+    _components.push_back(std::move(c));
+    if (wake && ActiveInHierarchy() && raw->_enabled) {
+        raw->_awoken = true;
+        raw->Awake();
+        if (raw->_enabled && !raw->_enabledCalled && ActiveInHierarchy())
+            World::EnableComponent(*raw);
+    }
+    return raw;
+}
+
+int SceneObject::ComponentIndex(const Component* c) const {
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        if (_components[i].get() == c) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneObject::Destroy(SceneObject* obj) {
+    if (obj && obj->Alive()) World::QueueDestroy(obj);
+}
+
+void SceneObject::Destroy(Component* c) {
+    if (c && c->Alive()) World::QueueDestroy(c);
+}
+
+void SceneObject::DestroyImmediate(SceneObject* obj) {
+    if (obj && obj->Alive()) World::DestroyObjectNow(obj);
+}
+
+void SceneObject::DestroyImmediate(Component* c) {
+    if (c && c->Alive()) World::DestroyComponentNow(c);
+}
+
+SceneObject* SceneObject::Find(const std::string& name) {
+    SceneObject* found = nullptr;
+    World::ForEachObject([&](SceneObject& o) {
+        if (!found && o.ActiveInHierarchy() && o._name == name) found = &o;
+    });
+    return found;
+}
+
+SceneObject* SceneObject::FindWithTag(const std::string& tag) {
+    SceneObject* found = nullptr;
+    World::ForEachObject([&](SceneObject& o) {
+        if (!found && o.ActiveInHierarchy() && o._tag == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneObject::FindAllWithTag(const std::string& tag) {
+    std::vector<SceneObject*> out;
+    World::ForEachObject([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o._tag == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    if (_dirty) return;  // children of a dirty node are dirty already
+    _dirty = true;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vector2 p) {
+    _localPosition = p;
+    _dirty = false;  // force the walk below even when already dirty
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    _dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector2 s) {
+    _localScale = s;
+    _dirty = false;
+    MarkDirty();
+}
+
+const Transform::WorldPose& Transform::GetWorld() const {
+    if (!_dirty) return _world;
+    float r = _localRotation * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    // Local matrix: T * R * S.
+    float la = c * _localScale.x, lb = -s * _localScale.y;
+    float lc = s * _localScale.x, ld = c * _localScale.y;
+    if (_parent) {
+        const WorldPose& p = _parent->GetWorld();
+        _world.a = p.a * la + p.b * lc;
+        _world.b = p.a * lb + p.b * ld;
+        _world.c = p.c * la + p.d * lc;
+        _world.d = p.c * lb + p.d * ld;
+        _world.tx = p.a * _localPosition.x + p.b * _localPosition.y + p.tx;
+        _world.ty = p.c * _localPosition.x + p.d * _localPosition.y + p.ty;
+        _world.rotation = p.rotation + _localRotation;
+        _world.scale = {p.scale.x * _localScale.x, p.scale.y * _localScale.y};
+    } else {
+        _world = {la, lb, lc, ld, _localPosition.x, _localPosition.y, _localRotation, _localScale};
+    }
+    _dirty = false;
+    return _world;
+}
+
+Vector2 Transform::Position() const {
+    const WorldPose& w = GetWorld();
+    return {w.tx, w.ty};
+}
+
+float Transform::Rotation() const { return GetWorld().rotation; }
+
+Vector2 Transform::LossyScale() const { return GetWorld().scale; }
+
+Vector2 Transform::TransformPoint(Vector2 l) const {
+    const WorldPose& w = GetWorld();
+    return {w.a * l.x + w.b * l.y + w.tx, w.c * l.x + w.d * l.y + w.ty};
+}
+
+Vector2 Transform::InverseTransformPoint(Vector2 p) const {
+    const WorldPose& w = GetWorld();
+    float det = w.a * w.d - w.b * w.c;
+    if (std::fabs(det) < 1e-12f) return {};
+    float x = p.x - w.tx, y = p.y - w.ty;
+    return {(w.d * x - w.b * y) / det, (-w.c * x + w.a * y) / det};
+}
+
+void Transform::SetPosition(Vector2 world) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
+}
+
+void Transform::SetPositionAndRotation(Vector2 world, float worldDegrees) {
+    if (_parent) {
+        _localPosition = _parent->InverseTransformPoint(world);
+        _localRotation = worldDegrees - _parent->Rotation();
+    } else {
+        _localPosition = world;
+        _localRotation = worldDegrees;
+    }
+    _dirty = false;
+    MarkDirty();
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& sib = _parent->_children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    _parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // no cycles
+    Vector2 wp = Position();
+    float wr = Rotation();
+    Vector2 ws = LossyScale();
+    bool wasActive = _owner.ActiveInHierarchy();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        if (parent) {
+            _localPosition = parent->InverseTransformPoint(wp);
+            _localRotation = wr - parent->Rotation();
+            Vector2 ps = parent->LossyScale();
+            _localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+        } else {
+            _localPosition = wp;
+            _localRotation = wr;
+            _localScale = ws;
+        }
+    }
+    _dirty = false;
+    MarkDirty();
+    if (parent && parent->_owner.GetScene() != _owner.GetScene())
+        _owner.SetSceneRecursive(parent->_owner.GetScene());
+    bool nowActive = _owner.ActiveInHierarchy();
+    if (wasActive != nowActive) _owner.PropagateActive(nowActive);
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* cur = this;
+    std::size_t start = 0;
+    while (cur && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
+                                                                         : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->_children)
+            if (c->_owner.Name() == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    auto& sib = _parent->_children;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& sib = _parent->_children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &other) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace engine

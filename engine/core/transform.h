@@ -1,0 +1,87 @@
+#pragma once
+// Placement of a scene object: local position, rotation (degrees about z) and scale under
+// a parent, with world conversions.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// The placement of one scene object in the hierarchy. Owned by its SceneObject.
+/// World values are derived from the parents' values; a parent's scale applies to its
+/// children's positions (no skew is modelled: world rotation is the sum of rotations).
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return _owner; }
+
+    Vector2 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector2 p);
+    /// Local rotation about z in degrees.
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees);
+    Vector2 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector2 s);
+
+    Vector2 Position() const;
+    void SetPosition(Vector2 world);
+    /// World rotation about z in degrees.
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    /// World scale (product of the scales up the chain).
+    Vector2 LossyScale() const;
+    /// Sets world position and rotation in one step (used by physics sync).
+    void SetPositionAndRotation(Vector2 world, float worldDegrees);
+
+    /// Local up (y axis) and right (x axis) directions in world space.
+    Vector2 Up() const { return Vector2::Up().Rotated(Rotation()); }
+    Vector2 Right() const { return Vector2::Right().Rotated(Rotation()); }
+
+    Vector2 TransformPoint(Vector2 local) const;
+    Vector2 InverseTransformPoint(Vector2 world) const;
+    Vector2 TransformDirection(Vector2 local) const { return local.Rotated(Rotation()); }
+
+    Transform* Parent() const { return _parent; }
+    /// Reparents; keeps the world placement when worldPositionStays, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int i) const { return _children.at(static_cast<std::size_t>(i)); }
+    /// Direct child with this name, or a path "a/b/c" of names; nullptr when absent.
+    Transform* Find(const std::string& path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& other) const;
+    Transform& Root();
+
+private:
+    friend class SceneObject;
+    friend class World;
+    struct WorldPose {
+        float a, b, c, d;  // linear part: columns (a,c) and (b,d)
+        float tx, ty;
+        float rotation;
+        Vector2 scale;
+    };
+    const WorldPose& GetWorld() const;
+    void MarkDirty();
+    void DetachFromParent();
+
+    SceneObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector2 _localPosition{};
+    float _localRotation = 0.0f;
+    Vector2 _localScale{1.0f, 1.0f};
+    mutable WorldPose _world{};
+    mutable bool _dirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,629 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// Reaches the lifecycle flags that only the world may change.
+struct WorldAccess {
+    static void MarkLoaded(Scene& s, const char* name) {
+        s._name = name;
+        s._loaded = true;
+    }
+    static void SetListIndex(Component& c, std::size_t i) { c._listIndex = i; }
+    static bool Started(const Component& c) { return c._started; }
+    static void ClearStartPending(Component& c) { c._startPending = false; }
+    static void RunStart(Component& c) {
+        c._started = true;
+        c.Start();
+    }
+};
+
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+struct RoutineEntry {
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    Routine::Handle h;
+    RoutineHandle id;
+    std::int64_t startFrame;
+    bool running = false;
+    bool stopped = false;
+};
+
+struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void(float)> fn;
+};
+
+struct SceneOp {
+    std::string name;
+    bool load;
+    bool additive;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+struct State {
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* creationScene = nullptr;  // target of Create while a scene is being built
+    std::vector<Component*> enabled;
+    bool enabledDirty = false;
+    std::vector<Component*> pendingStart;
+    std::vector<Ref<SceneObject>> destroyQueue;
+    std::vector<Ref<Component>> destroyComponents;
+    std::vector<RoutineEntry> routines;
+    RoutineHandle nextRoutine = 0;
+    std::vector<Hook> hooks;
+    int nextHook = 0;
+    std::vector<SceneOp> sceneOps;
+    World::SceneLoader loader;
+    double fixedAccumulator = 0.0;
+    std::mutex postMutex;
+    std::vector<std::function<void()>> posted;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Scene* EnsureDefaultScene() {
+    State& s = S();
+    if (!s.active) {
+        auto sc = std::make_unique<Scene>();
+        Scene* raw = sc.get();
+        s.scenes.push_back(std::move(sc));
+        s.active = raw;
+        // The default scene counts as loaded so objects made before any load are live.
+        WorldAccess::MarkLoaded(*raw, "Default");
+    }
+    return s.active;
+}
+
+void RunHooks(FramePhase phase, float arg) {
+    State& s = S();
+    // Copy ids first: hooks may add or remove hooks.
+    std::vector<int> ids;
+    for (auto& h : s.hooks)
+        if (h.phase == phase) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(s.hooks.begin(), s.hooks.end(), [id](auto& h) { return h.id == id; });
+        if (it != s.hooks.end()) {
+            auto fn = it->fn;
+            fn(arg);
+        }
+    }
+}
+
+template <typename F>
+void ForEachEnabled(F&& f) {
+    State& s = S();
+    const std::size_t n = s.enabled.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = s.enabled[i];
+        if (c && WorldAccess::Started(*c)) f(*c);
+    }
+}
+
+void CompactEnabled() {
+    State& s = S();
+    if (!s.enabledDirty) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < s.enabled.size(); ++r) {
+        if (Component* c = s.enabled[r]) {
+            s.enabled[w] = c;
+            WorldAccess::SetListIndex(*c, w);
+            w++;
+        }
+    }
+    s.enabled.resize(w);
+    s.enabledDirty = false;
+}
+
+}  // namespace
+
+// Scene ---------------------------------------------------------------------
+
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
+    World::ForEachObject([&](SceneObject& o) {
+        if (o.GetScene() == this && !o.GetTransform().Parent() && !o.IsDestroying()) out.push_back(&o);
+    });
+    return out;
+}
+
+// SceneObject statics that need the world -------------------------------------
+
+SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
+    State& s = S();
+    Scene* scene = parent ? parent->Owner().GetScene()
+                          : (s.creationScene ? s.creationScene : EnsureDefaultScene());
+    std::unique_ptr<SceneObject> obj(new SceneObject(name, scene));
+    SceneObject* raw = obj.get();
+    World::Register(raw, std::move(obj));
+    if (parent) raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
+    if (!obj) return;
+    Transform& root = obj->GetTransform().Root();
+    root.Owner().SetSceneRecursive(World::PersistentScene());
+}
+
+// World -----------------------------------------------------------------------
+
+void World::Register(SceneObject* obj, std::unique_ptr<SceneObject> owned) {
+    State& s = S();
+    obj->_registryIndex = s.objects.size();
+    s.objects.push_back(std::move(owned));
+}
+
+std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject* obj) {
+    State& s = S();
+    std::size_t i = obj->_registryIndex;
+    std::unique_ptr<SceneObject> owned = std::move(s.objects[i]);
+    if (i + 1 != s.objects.size()) {
+        s.objects[i] = std::move(s.objects.back());
+        s.objects[i]->_registryIndex = i;
+    }
+    s.objects.pop_back();
+    return owned;
+}
+
+void World::Reset() {
+    DestroyAll();
+    State& s = S();
+    s.scenes.clear();
+    s.active = nullptr;
+    s.creationScene = nullptr;
+    s.enabled.clear();
+    s.enabledDirty = false;
+    s.pendingStart.clear();
+    s.destroyQueue.clear();
+    s.destroyComponents.clear();
+    for (auto& r : s.routines)
+        if (r.h) r.h.destroy();
+    s.routines.clear();
+    s.hooks.clear();
+    s.sceneOps.clear();
+    s.loader = nullptr;
+    s.fixedAccumulator = 0.0;
+    {
+        std::lock_guard lock(s.postMutex);
+        s.posted.clear();
+    }
+    Time::Reset();
+}
+
+void World::DestroyAll() {
+    State& s = S();
+    // Roots first; DestroyObjectNow takes children with them.
+    while (!s.objects.empty()) {
+        SceneObject* o = s.objects.back().get();
+        DestroyObjectNow(&o->GetTransform().Root().Owner());
+    }
+}
+
+int World::AddHook(FramePhase phase, std::function<void(float)> fn) {
+    State& s = S();
+    int id = ++s.nextHook;
+    s.hooks.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemoveHook(int id) {
+    auto& h = S().hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& x) { return x.id == id; }), h.end());
+}
+
+void World::Post(std::function<void()> fn) {
+    State& s = S();
+    std::lock_guard lock(s.postMutex);
+    s.posted.push_back(std::move(fn));
+}
+
+void World::EnableComponent(Component& c) {
+    State& s = S();
+    c._enabledCalled = true;
+    c._listIndex = s.enabled.size();
+    s.enabled.push_back(&c);
+    if (!c._started && !c._startPending) {
+        c._startPending = true;
+        s.pendingStart.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    State& s = S();
+    c._enabledCalled = false;
+    if (c._listIndex != kNoSlot && c._listIndex < s.enabled.size() && s.enabled[c._listIndex] == &c) {
+        s.enabled[c._listIndex] = nullptr;
+        s.enabledDirty = true;
+    }
+    c._listIndex = kNoSlot;
+    StopRoutines(c);
+    c.OnDisable();
+}
+
+void World::QueueDestroy(SceneObject* obj) {
+    if (obj->_destroying) return;
+    obj->_destroying = true;
+    S().destroyQueue.emplace_back(obj);
+}
+
+void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
+
+namespace {
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* ch : o.GetTransform().Children()) CollectSubtree(ch->Owner(), out);
+}
+}  // namespace
+
+void World::DestroyObjectNow(SceneObject* obj) {
+    if (!obj || !obj->Alive()) return;
+    obj->_destroying = true;
+    std::vector<SceneObject*> tree;
+    CollectSubtree(*obj, tree);
+    std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
+    // 1. OnDisable for everything still enabled, top-down.
+    for (auto& r : refs) {
+        SceneObject* o = r.Get();
+        if (!o) continue;
+        o->_destroying = true;
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->Alive() && c->_enabledCalled) DisableComponent(*c);
+        }
+    }
+    // 2. OnDestroy, deepest first.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        SceneObject* o = it->Get();
+        if (!o) continue;
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (!c->Alive()) continue;
+            StopRoutines(*c);
+            if (c->_awoken) {
+                c->_awoken = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    // 3. Free, deepest first, once nothing points at the nodes any more.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        SceneObject* o = it->Get();
+        if (!o) continue;
+        for (auto& c : o->_components) {
+            if (c->_listIndex != kNoSlot) DisableComponent(*c);  // woken during OnDestroy
+            StopRoutines(*c);
+        }
+        // A hook may have added children late; detach them so they become roots.
+        std::vector<Transform*> late = o->GetTransform().Children();
+        for (Transform* ch : late) {
+            if (std::find(tree.begin(), tree.end(), &ch->Owner()) == tree.end())
+                ch->SetParent(nullptr);
+        }
+        o->GetTransform().DetachFromParent();
+        for (auto& c : o->_components) {
+            State& s = S();
+            if (c->_startPending)
+                std::replace(s.pendingStart.begin(), s.pendingStart.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+        }
+        std::unique_ptr<SceneObject> owned = TakeOwnership(o);
+        owned.reset();
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c || !c->Alive()) return;
+    if (c->_enabledCalled) DisableComponent(*c);
+    StopRoutines(*c);
+    if (c->_awoken) {
+        c->_awoken = false;
+        c->OnDestroy();
+    }
+    if (c->_listIndex != kNoSlot) DisableComponent(*c);
+    State& s = S();
+    if (c->_startPending)
+        std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
+    SceneObject& o = c->Owner();
+    auto& v = o._components;
+    auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
+    if (it != v.end()) v.erase(it);
+}
+
+void World::FlushDestroyed() {
+    State& s = S();
+    // Destruction hooks may queue more; loop until the queues are empty.
+    while (!s.destroyQueue.empty() || !s.destroyComponents.empty()) {
+        auto comps = std::move(s.destroyComponents);
+        s.destroyComponents.clear();
+        for (auto& r : comps)
+            if (Component* c = r.Get()) DestroyComponentNow(c);
+        auto objs = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto& r : objs)
+            if (SceneObject* o = r.Get()) DestroyObjectNow(o);
+    }
+}
+
+void World::ForEachObject(const std::function<void(SceneObject&)>& fn) {
+    State& s = S();
+    // Index loop: fn may create objects (they are visited too) but must not destroy now.
+    for (std::size_t i = 0; i < s.objects.size(); ++i) fn(*s.objects[i]);
+}
+
+std::size_t World::ObjectCount() { return S().objects.size(); }
+
+// Routines --------------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    State& s = S();
+    RoutineHandle id = ++s.nextRoutine;
+    s.routines.push_back({&owner, owner.Life(), routine.Release(), id, Time::FrameCount()});
+    std::size_t idx = s.routines.size() - 1;
+    s.routines[idx].running = true;
+    Routine::Handle h = s.routines[idx].h;
+    bool done = Routine::RunFirst(h);
+    // The vector may have grown while the routine ran; find the entry again.
+    auto it = std::find_if(s.routines.begin(), s.routines.end(), [id](auto& r) { return r.id == id; });
+    if (it != s.routines.end()) {
+        it->running = false;
+        if (done || it->stopped) {
+            it->h.destroy();
+            it->h = {};
+        }
+    }
+    return id;
+}
+
+void World::StopRoutine(Component& owner, RoutineHandle id) {
+    for (auto& r : S().routines) {
+        if (r.id != id || r.owner != &owner || !r.h) continue;
+        r.stopped = true;
+        if (!r.running) {
+            r.h.destroy();
+            r.h = {};
+        }
+    }
+}
+
+void World::StopRoutines(Component& owner) {
+    for (auto& r : S().routines) {
+        if (r.owner != &owner || !r.h) continue;
+        r.stopped = true;
+        if (!r.running) {
+            r.h.destroy();
+            r.h = {};
+        }
+    }
+}
+
+int World::CountRoutines(const Component& owner) {
+    int n = 0;
+    for (auto& r : S().routines) n += (r.owner == &owner && r.h && !r.stopped) ? 1 : 0;
+    return n;
+}
+
+namespace {
+void TickRoutines() {
+    State& s = S();
+    const std::size_t n = s.routines.size();
+    const std::int64_t frame = Time::FrameCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = s.routines[i];
+        if (!e.h || e.stopped || e.startFrame == frame) continue;
+        if (!e.ownerLife->alive || !e.owner->IsActiveAndEnabled()) continue;
+        RoutineHandle id = e.id;
+        Routine::Handle h = e.h;
+        e.running = true;
+        bool done = Routine::Tick(h);
+        RoutineEntry& after = s.routines[i];  // may have moved
+        (void)id;
+        after.running = false;
+        if (done || after.stopped) {
+            after.h.destroy();
+            after.h = {};
+        }
+    }
+    std::erase_if(s.routines, [](const RoutineEntry& r) { return !r.h && !r.running; });
+}
+
+void RunPendingStarts() {
+    State& s = S();
+    if (s.pendingStart.empty()) return;
+    auto pending = std::move(s.pendingStart);
+    s.pendingStart.clear();
+    for (Component* c : pending)
+        if (c) WorldAccess::ClearStartPending(*c);
+    for (Component* c : pending) {
+        if (!c || WorldAccess::Started(*c)) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // starts when next enabled
+        WorldAccess::RunStart(*c);
+    }
+}
+}  // namespace
+
+// Frame -----------------------------------------------------------------------
+
+void World::Frame(float unscaledDelta) {
+    State& s = S();
+    Time::BeginFrame(unscaledDelta);
+    RunHooks(FramePhase::Input, unscaledDelta);
+    RunPendingStarts();
+
+    const float step = Time::FixedDeltaTime();
+    s.fixedAccumulator += static_cast<double>(Time::DeltaTime());
+    int steps = 0;
+    // At most 10 steps in one frame, so that a long stall cannot snowball.
+    while (s.fixedAccumulator + 1e-9 >= step && steps < 10) {
+        s.fixedAccumulator -= step;
+        ++steps;
+        ForEachEnabled([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::FixedStep, step);
+    }
+    if (steps == 10) s.fixedAccumulator = 0.0;
+
+    ForEachEnabled([](Component& c) { c.Update(); });
+    TickRoutines();
+    ForEachEnabled([](Component& c) { c.LateUpdate(); });
+    CompactEnabled();
+
+    RunHooks(FramePhase::MainThread, unscaledDelta);
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(s.postMutex);
+        posted.swap(s.posted);
+    }
+    for (auto& fn : posted) fn();
+
+    auto ops = std::move(s.sceneOps);
+    s.sceneOps.clear();
+    for (auto& op : ops) {
+        if (op.load) {
+            Scene* sc = LoadScene(op.name, op.additive);
+            op.op->failed = sc == nullptr;
+        } else if (Scene* sc = GetSceneByName(op.name)) {
+            for (SceneObject* r : sc->GetRootObjects()) QueueDestroy(r);
+            FlushDestroyed();
+            if (s.active == sc) s.active = nullptr;
+            sc->_loaded = false;
+            std::erase_if(s.scenes, [sc](auto& p) { return p.get() == sc; });
+            if (!s.active) {
+                for (auto& p : s.scenes)
+                    if (!p->_persistent) {
+                        s.active = p.get();
+                        break;
+                    }
+            }
+        } else {
+            op.op->failed = true;
+        }
+        op.op->isDone = true;
+    }
+
+    FlushDestroyed();
+    CompactEnabled();
+    RunHooks(FramePhase::Render, unscaledDelta);
+}
+
+// Scenes ----------------------------------------------------------------------
+
+void World::SetSceneLoader(SceneLoader loader) { S().loader = std::move(loader); }
+
+Scene* World::LoadScene(const std::string& name, bool additive) {
+    State& s = S();
+    if (!additive) {
+        for (auto& sc : s.scenes) {
+            if (sc->_persistent) continue;
+            for (SceneObject* r : sc->GetRootObjects()) DestroyObjectNow(r);
+        }
+        std::erase_if(s.scenes, [](auto& p) { return !p->_persistent; });
+        s.active = nullptr;
+    }
+    auto sc = std::make_unique<Scene>();
+    sc->_name = name;
+    Scene* raw = sc.get();
+    s.scenes.push_back(std::move(sc));
+    Scene* prevCreation = s.creationScene;
+    s.creationScene = raw;
+    bool ok = s.loader ? s.loader(*raw, name) : false;
+    s.creationScene = prevCreation;
+    if (!ok) {
+        Log::Error("scene '" + name + "' could not be loaded");
+        for (SceneObject* r : raw->GetRootObjects()) DestroyObjectNow(r);
+        std::erase_if(s.scenes, [raw](auto& p) { return p.get() == raw; });
+        return nullptr;
+    }
+    raw->_loaded = true;
+    if (!s.active || !additive) s.active = raw;
+    return raw;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, bool additive) {
+    auto op = std::make_shared<AsyncOperation>();
+    S().sceneOps.push_back({name, true, additive, op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    S().sceneOps.push_back({name, false, false, op});
+    return op;
+}
+
+Scene* World::GetSceneByName(const std::string& name) {
+    for (auto& sc : S().scenes)
+        if (sc->_name == name && !sc->_persistent) return sc.get();
+    return nullptr;
+}
+
+Scene* World::ActiveScene() { return EnsureDefaultScene(); }
+
+void World::SetActiveScene(Scene* scene) {
+    if (scene) S().active = scene;
+}
+
+std::vector<Scene*> World::LoadedScenes() {
+    std::vector<Scene*> out;
+    for (auto& sc : S().scenes)
+        if (!sc->_persistent) out.push_back(sc.get());
+    return out;
+}
+
+Scene* World::PersistentScene() {
+    State& s = S();
+    for (auto& sc : s.scenes)
+        if (sc->_persistent) return sc.get();
+    auto sc = std::make_unique<Scene>();
+    sc->_name = "DontDestroyOnLoad";
+    sc->_persistent = true;
+    sc->_loaded = true;
+    Scene* raw = sc.get();
+    s.scenes.push_back(std::move(sc));
+    return raw;
+}
+
+// Application notices ---------------------------------------------------------
+
+namespace {
+template <typename F>
+void ForAllLiveComponents(F&& f) {
+    std::vector<Ref<Component>> all;
+    World::ForEachObject([&](SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        for (auto& c : o.Components())
+            if (c->Alive() && c->Enabled()) all.emplace_back(c.get());
+    });
+    for (auto& r : all)
+        if (Component* c = r.Get()) f(*c);
+}
+}  // namespace
+
+void World::SendApplicationFocus(bool hasFocus) {
+    ForAllLiveComponents([&](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForAllLiveComponents([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::SendApplicationQuit() {
+    ForAllLiveComponents([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// World: the objects, the loaded scenes and one frame of play.
+//
+// One frame (World::Frame):
+//   frame hooks (input) -> pending Start() calls -> fixed steps for the accumulated time
+//   (each: FixedUpdate, physics hook, contact delivery inside the hook) -> Update ->
+//   routines -> LateUpdate -> main-thread work hooks (ads, queued calls) -> scene loads
+//   -> end-of-frame destruction -> render hook.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Scene;
+
+/// Status of an asynchronous scene load or unload.
+struct AsyncOperation {
+    bool isDone = false;
+    bool failed = false;
+};
+
+/// A loaded scene: a named set of root objects.
+class Scene {
+public:
+    const std::string& Name() const { return _name; }
+    bool IsLoaded() const { return _loaded; }
+    std::vector<SceneObject*> GetRootObjects() const;
+
+private:
+    friend class World;
+    friend struct WorldAccess;
+    std::string _name;
+    bool _loaded = false;
+    bool _persistent = false;  // the keep-across-loads scene
+};
+
+/// Where in the frame a hook runs.
+enum class FramePhase {
+    Input,         // first: events and scripted input
+    FixedStep,     // once per fixed step, after FixedUpdate (physics step + contacts)
+    MainThread,    // after LateUpdate: queued work from other threads
+    Render,        // last: draw and present
+};
+
+class World {
+public:
+    /// Clears every object, scene, routine, hook and clock (tests and relaunch).
+    static void Reset();
+
+    /// Runs one frame of the given real duration (seconds).
+    static void Frame(float unscaledDelta);
+
+    /// Registers a hook; the returned id removes it. FixedStep hooks get the step.
+    static int AddHook(FramePhase phase, std::function<void(float)> fn);
+    static void RemoveHook(int id);
+
+    /// Runs a function on the main thread at the next MainThread phase. Thread-safe.
+    static void Post(std::function<void()> fn);
+
+    // Scenes ----------------------------------------------------------------
+    /// Loads the named scene's objects as the loader builds them. Returns the scene.
+    using SceneLoader = std::function<bool(Scene& scene, const std::string& name)>;
+    static void SetSceneLoader(SceneLoader loader);
+    /// Loads a scene at once (non-additive unloads the other scenes first).
+    static Scene* LoadScene(const std::string& name, bool additive = false);
+    /// Loads at the end of the current frame; the operation is done after it.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          bool additive = true);
+    /// Unloads the scene with all its objects (end of the current frame).
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    static Scene* GetSceneByName(const std::string& name);
+    static Scene* ActiveScene();
+    static void SetActiveScene(Scene* scene);
+    static std::vector<Scene*> LoadedScenes();
+    /// The scene of objects kept across loads.
+    static Scene* PersistentScene();
+
+    // Objects ---------------------------------------------------------------
+    static void ForEachObject(const std::function<void(SceneObject&)>& fn);
+    static std::size_t ObjectCount();
+    /// Runs end-of-frame destruction now (tests).
+    static void FlushDestroyed();
+
+    // Routines --------------------------------------------------------------
+    static RoutineHandle StartRoutine(Component& owner, Routine routine);
+    static void StopRoutine(Component& owner, RoutineHandle h);
+    static void StopRoutines(Component& owner);
+    static int CountRoutines(const Component& owner);
+
+    // Application notices ---------------------------------------------------
+    static void SendApplicationFocus(bool hasFocus);
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationQuit();
+    /// Destroys every object at once, as at shutdown.
+    static void DestroyAll();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    static void Register(SceneObject* obj, std::unique_ptr<SceneObject> owned);
+    static void QueueDestroy(SceneObject* obj);
+    static void QueueDestroy(Component* c);
+    static void EnableComponent(Component& c);
+    static void DisableComponent(Component& c);
+    static void DestroyObjectNow(SceneObject* obj);
+    static void DestroyComponentNow(Component* c);
+    static std::unique_ptr<SceneObject> TakeOwnership(SceneObject* obj);
+};
+
+}  // namespace engine
