@@ -30,3 +30,12 @@ public:
 #define ENGINE_REGISTER_COMPONENT(Type)                                          \
     static const bool kEngineComponent_##Type = ::engine::ComponentRegistry::Register( \
         #Type, []() -> std::unique_ptr<::engine::Component> { return std::make_unique<Type>(); })
+
+/// As ENGINE_COMPONENT, with a content name that differs from the C++ name ("Chest.Key").
+#define ENGINE_COMPONENT_AS(Name) \
+    const char* TypeName() const override { return Name; }
+
+/// As ENGINE_REGISTER_COMPONENT, under the given content name.
+#define ENGINE_REGISTER_COMPONENT_AS(Type, Name)                                 \
+    static const bool kEngineComponent_##Type = ::engine::ComponentRegistry::Register( \
+        Name, []() -> std::unique_ptr<::engine::Component> { return std::make_unique<Type>(); })
