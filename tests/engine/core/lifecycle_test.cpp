@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "tests/support/engine_fixture.h"
+
+using engine::Component;
+using engine::SceneObject;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    void Note(const char* what) {
+        if (g_calls) g_calls->push_back(tag + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class Lifecycle : public testing_support::EngineTest {
+protected:
+    std::vector<std::string> calls;
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls = &calls;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        g_calls = nullptr;
+    }
+    Recorder* Add(SceneObject* o, const std::string& tag) {
+        auto* r = o->AddComponent<Recorder>();
+        r->tag = tag;
+        calls.clear();
+        return r;
+    }
+};
+
+TEST_F(Lifecycle, FrameOrderStartsBeforeFirstFixedUpdate) {
+    SceneObject* o = SceneObject::Create("a");
+    Add(o, "a");
+    Frames(1, 0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update",
+                                               "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DeactivatingParentDisablesChildrenAndReactivatingEnablesOnce) {
+    SceneObject* p = SceneObject::Create("p");
+    SceneObject* c = SceneObject::Create("c", &p->GetTransform());
+    Add(p, "p");
+    Add(c, "c");
+    calls.clear();
+    p->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    calls.clear();
+    c->SetActive(false);  // already inactive in hierarchy: no notice
+    p->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnEnable"}));
+    calls.clear();
+    c->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesOnFirstEnable) {
+    SceneObject* o = SceneObject::Create("o");
+    o->SetActive(false);
+    Recorder* r = Add(o, "r");
+    r->SetEnabled(false);
+    o->SetActive(true);
+    EXPECT_TRUE(calls.empty());
+    r->SetEnabled(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyWaitsForFrameEndDestroyImmediateDoesNot) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* child = SceneObject::Create("child", &a->GetTransform());
+    Add(a, "a");
+    Add(child, "child");
+    engine::Ref<SceneObject> ra(a), rc(child);
+    Frames(1);
+    calls.clear();
+    SceneObject::Destroy(a);
+    EXPECT_TRUE(ra);
+    EXPECT_TRUE(calls.empty());
+    engine::World::FlushDestroyed();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "child.OnDisable",
+                                               "child.OnDestroy", "a.OnDestroy"}));
+
+    SceneObject* b = SceneObject::Create("b");
+    Add(b, "b");
+    engine::Ref<SceneObject> rb(b);
+    SceneObject::DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy"}));
+}
+
+// Destroying another object from inside Update must neither crash nor update it again.
+class Killer : public Component {
+public:
+    engine::Ref<SceneObject> victim;
+    bool immediate = false;
+    void Update() override {
+        if (!victim) return;
+        if (immediate) SceneObject::DestroyImmediate(victim.Get());
+        else SceneObject::Destroy(victim.Get());
+    }
+};
+
+class Counter : public Component {
+public:
+    int* updates = nullptr;
+    void Update() override { ++*updates; }
+};
+
+TEST_F(Lifecycle, DestroyingAnotherObjectDuringUpdateIsSafe) {
+    for (bool immediate : {false, true}) {
+        engine::World::Reset();
+        int updates = 0;
+        SceneObject* k = SceneObject::Create("killer");
+        SceneObject* v = SceneObject::Create("victim");
+        auto* killer = k->AddComponent<Killer>();
+        v->AddComponent<Counter>()->updates = &updates;
+        killer->victim = v;
+        killer->immediate = immediate;
+        Frames(3);
+        EXPECT_LE(updates, 1) << "immediate=" << immediate;
+        EXPECT_EQ(engine::World::ObjectCount(), 1u);
+    }
+}
+
+TEST_F(Lifecycle, RefReadsEmptyAfterComponentDestroyed) {
+    SceneObject* o = SceneObject::Create("o");
+    engine::Ref<Recorder> r(Add(o, "r"));
+    engine::Ref<Component> asBase = r;
+    SceneObject::DestroyImmediate(r.Get());
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(asBase);
+    EXPECT_TRUE(o->Components().empty());
+}
+
+TEST_F(Lifecycle, PersistentObjectSurvivesSceneUnload) {
+    engine::World::SetSceneLoader([](engine::Scene&, const std::string& name) {
+        SceneObject::Create(name + "-root");
+        return true;
+    });
+    engine::World::LoadScene("first");
+    SceneObject* keep = SceneObject::Create("keep");
+    SceneObject::DontDestroyOnLoad(keep);
+    engine::Ref<SceneObject> rk(keep);
+    auto op = engine::World::LoadSceneAsync("second", true);
+    EXPECT_FALSE(op->isDone);
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(SceneObject::Find("second-root"), nullptr);
+    auto unload = engine::World::UnloadSceneAsync("first");
+    Frames(1);
+    EXPECT_TRUE(unload->isDone);
+    EXPECT_EQ(SceneObject::Find("first-root"), nullptr);
+    engine::World::LoadScene("third", false);
+    EXPECT_TRUE(rk);
+    EXPECT_EQ(SceneObject::Find("second-root"), nullptr);
+}
+
+}  // namespace

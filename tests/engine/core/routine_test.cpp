@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "tests/support/engine_fixture.h"
+
+using engine::Component;
+using engine::Routine;
+using engine::SceneObject;
+
+namespace {
+
+class Host : public Component {};
+
+class Routines : public testing_support::EngineTest {
+protected:
+    Host* host = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        host = SceneObject::Create("host")->AddComponent<Host>();
+    }
+};
+
+Routine CountFrames(int* n, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        ++*n;
+        co_await engine::NextFrame{};
+    }
+    ++*n;
+}
+
+TEST_F(Routines, RunsAtOnceToFirstWaitThenOncePerFrame) {
+    int n = 0;
+    host->StartRoutine(CountFrames(&n, 3));
+    EXPECT_EQ(n, 1);
+    Frames(1);
+    EXPECT_EQ(n, 2);
+    Frames(5);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(host->RunningRoutines(), 0);
+}
+
+Routine WaitGame(bool* done, float secs) {
+    co_await engine::WaitSeconds{secs};
+    *done = true;
+}
+
+Routine WaitWall(bool* done, float secs) {
+    co_await engine::WaitRealtime{secs};
+    *done = true;
+}
+
+TEST_F(Routines, GameTimeWaitStopsWithTimeScaleWallClockDoesNot) {
+    bool game = false, wall = false;
+    host->StartRoutine(WaitGame(&game, 0.5f));
+    host->StartRoutine(WaitWall(&wall, 0.5f));
+    engine::Time::SetTimeScale(0.0f);
+    Frames(40);
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(wall);
+    engine::Time::SetTimeScale(1.0f);
+    Frames(29);
+    EXPECT_FALSE(game);
+    Frames(2);
+    EXPECT_TRUE(game);
+}
+
+Routine Inner(std::vector<int>* log) {
+    log->push_back(1);
+    co_await engine::WaitFrames{2};
+    log->push_back(2);
+}
+
+Routine Outer(std::vector<int>* log) {
+    log->push_back(0);
+    co_await Inner(log);
+    log->push_back(3);
+    co_await engine::WaitUntil([log] { return log->size() > 10; });
+    log->push_back(99);
+}
+
+TEST_F(Routines, AwaitingAnotherRoutineChainsInOrder) {
+    std::vector<int> log;
+    host->StartRoutine(Outer(&log));
+    EXPECT_EQ(log, (std::vector<int>{0, 1}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<int>{0, 1}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
+    Frames(3);
+    EXPECT_EQ(host->RunningRoutines(), 1);
+}
+
+TEST_F(Routines, StoppedByDisableOrDestroyNeverCallsBack) {
+    for (int mode = 0; mode < 3; ++mode) {
+        engine::World::Reset();
+        host = SceneObject::Create("host")->AddComponent<Host>();
+        bool done = false;
+        auto h = host->StartRoutine(WaitGame(&done, 0.05f));
+        if (mode == 0) host->SetEnabled(false);
+        if (mode == 1) host->Owner().SetActive(false);
+        if (mode == 2) host->StopRoutine(h);
+        Frames(10);
+        if (mode < 2) {
+            // Re-enabling does not revive a stopped routine.
+            host->SetEnabled(true);
+            host->Owner().SetActive(true);
+            Frames(10);
+        }
+        EXPECT_FALSE(done) << "mode " << mode;
+    }
+    bool done = false;
+    host->StartRoutine(WaitGame(&done, 0.05f));
+    SceneObject::DestroyImmediate(&host->Owner());
+    Frames(10);
+    EXPECT_FALSE(done);
+}
+
+Routine SelfStopping(Host* h, int* n) {
+    ++*n;
+    co_await engine::NextFrame{};
+    ++*n;
+    h->SetEnabled(false);  // stops this very routine
+    co_await engine::NextFrame{};
+    ++*n;
+}
+
+TEST_F(Routines, RoutineDisablingItsOwnComponentEndsCleanly) {
+    int n = 0;
+    host->StartRoutine(SelfStopping(host, &n));
+    Frames(5);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(Routines, InactiveComponentStartsNothing) {
+    host->SetEnabled(false);
+    int n = 0;
+    EXPECT_EQ(host->StartRoutine(CountFrames(&n, 1)), 0u);
+    EXPECT_EQ(n, 0);
+}
+
+}  // namespace
