@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct GameOptions {
+    bool headless = false;
+    /// Frames to run; -1 until the player quits.
+    long long frames = -1;
+    std::string dataDir;
+    std::string contentDir;
+    /// Opens the physics sandbox instead of the game.
+    bool sandbox = false;
+    /// Folder for screenshots (PNG); empty for none.
+    std::string screenshotDir;
+    /// Levels the bot plays; -1 for no bot.
+    int autoplay = -1;
+    /// The device's system API level (desktop stand-in for a phone's version).
+    int apiLevel = 33;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool help = false;
+};
+
+/// Parses the arguments (without the program name). On a bad argument returns nothing and
+/// sets error to a one-line explanation.
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
+                                            std::string& error);
+
+/// The usage text printed by --help.
+const char* GameUsage();
+
+}  // namespace kelvane
