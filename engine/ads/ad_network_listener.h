@@ -50,24 +50,42 @@ enum class AdCallback {
 /// The callback kind's name ("RewardedClosed"), for log lines.
 constexpr std::string_view AdCallbackName(AdCallback kind) {
     switch (kind) {
-        case AdCallback::RewardedOpened: return "RewardedOpened";
-        case AdCallback::RewardedClosed: return "RewardedClosed";
-        case AdCallback::RewardedStarted: return "RewardedStarted";
-        case AdCallback::RewardedEnded: return "RewardedEnded";
-        case AdCallback::RewardedRewarded: return "RewardedRewarded";
-        case AdCallback::RewardedShowFailed: return "RewardedShowFailed";
-        case AdCallback::RewardedAvailabilityChanged: return "RewardedAvailabilityChanged";
-        case AdCallback::InterstitialReady: return "InterstitialReady";
-        case AdCallback::InterstitialLoadFailed: return "InterstitialLoadFailed";
-        case AdCallback::InterstitialOpened: return "InterstitialOpened";
-        case AdCallback::InterstitialClosed: return "InterstitialClosed";
-        case AdCallback::InterstitialShowSucceeded: return "InterstitialShowSucceeded";
-        case AdCallback::InterstitialShowFailed: return "InterstitialShowFailed";
-        case AdCallback::BannerLoaded: return "BannerLoaded";
-        case AdCallback::BannerLoadFailed: return "BannerLoadFailed";
-        case AdCallback::BannerClicked: return "BannerClicked";
-        case AdCallback::BannerPresentedScreen: return "BannerPresentedScreen";
-        case AdCallback::BannerDismissedScreen: return "BannerDismissedScreen";
+        case AdCallback::RewardedOpened:
+            return "RewardedOpened";
+        case AdCallback::RewardedClosed:
+            return "RewardedClosed";
+        case AdCallback::RewardedStarted:
+            return "RewardedStarted";
+        case AdCallback::RewardedEnded:
+            return "RewardedEnded";
+        case AdCallback::RewardedRewarded:
+            return "RewardedRewarded";
+        case AdCallback::RewardedShowFailed:
+            return "RewardedShowFailed";
+        case AdCallback::RewardedAvailabilityChanged:
+            return "RewardedAvailabilityChanged";
+        case AdCallback::InterstitialReady:
+            return "InterstitialReady";
+        case AdCallback::InterstitialLoadFailed:
+            return "InterstitialLoadFailed";
+        case AdCallback::InterstitialOpened:
+            return "InterstitialOpened";
+        case AdCallback::InterstitialClosed:
+            return "InterstitialClosed";
+        case AdCallback::InterstitialShowSucceeded:
+            return "InterstitialShowSucceeded";
+        case AdCallback::InterstitialShowFailed:
+            return "InterstitialShowFailed";
+        case AdCallback::BannerLoaded:
+            return "BannerLoaded";
+        case AdCallback::BannerLoadFailed:
+            return "BannerLoadFailed";
+        case AdCallback::BannerClicked:
+            return "BannerClicked";
+        case AdCallback::BannerPresentedScreen:
+            return "BannerPresentedScreen";
+        case AdCallback::BannerDismissedScreen:
+            return "BannerDismissedScreen";
     }
     return "Unknown";
 }

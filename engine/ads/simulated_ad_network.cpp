@@ -13,21 +13,30 @@ namespace engine {
 
 namespace {
 
-double NonNegative(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }
+double NonNegative(double seconds) {
+    return seconds >= 0.0 ? seconds : 0.0;
+}
 
 AdError MakeError(SimulatedAdError code, std::string description) {
     return AdError{static_cast<int>(code), std::move(description)};
 }
 
-AdEvent Notice(AdCallback kind) { return AdEvent{kind, false, {}, {}}; }
+AdEvent Notice(AdCallback kind) {
+    return AdEvent{kind, false, {}, {}};
+}
 
-AdEvent Failure(AdCallback kind, AdError error) { return AdEvent{kind, false, {}, std::move(error)}; }
+AdEvent Failure(AdCallback kind, AdError error) {
+    return AdEvent{kind, false, {}, std::move(error)};
+}
 
 const char* UnitName(AdUnit unit) {
     switch (unit) {
-        case AdUnit::RewardedVideo: return "rewarded video";
-        case AdUnit::Interstitial: return "interstitial";
-        case AdUnit::Banner: return "banner";
+        case AdUnit::RewardedVideo:
+            return "rewarded video";
+        case AdUnit::Interstitial:
+            return "interstitial";
+        case AdUnit::Banner:
+            return "banner";
     }
     return "unknown";
 }
@@ -203,8 +212,8 @@ AdPresentation SimulatedAdNetwork::Presentation() const {
     p.videoShowing = _video.showing;
     if (_video.showing) {
         p.videoSeconds = _video.length;
-        p.videoSecondsLeft = _video.countingDown ? NonNegative(_video.endsAt - _worker.Now())
-                                                 : _video.secondsLeft;
+        p.videoSecondsLeft =
+            _video.countingDown ? NonNegative(_video.endsAt - _worker.Now()) : _video.secondsLeft;
     }
     p.interstitialShowing = _interstitialShowing;
     p.bannerShown = _banner == LoadState::Loaded && !_bannerHidden;
@@ -238,7 +247,8 @@ void SimulatedAdNetwork::EmitCallback(AdCallback kind, bool available) {
         case AdCallback::BannerLoadFailed:
             e.error = MakeError(SimulatedAdError::Scripted, "scripted failure");
             break;
-        default: break;
+        default:
+            break;
     }
     EmitEvent(e);
 }
@@ -269,11 +279,17 @@ bool SimulatedAdNetwork::IsInitialised() const {
 
 // ---- Time ---------------------------------------------------------------------------------
 
-double SimulatedAdNetwork::Now() const { return _worker.Now(); }
+double SimulatedAdNetwork::Now() const {
+    return _worker.Now();
+}
 
-void SimulatedAdNetwork::Advance(double seconds) { _worker.Advance(seconds); }
+void SimulatedAdNetwork::Advance(double seconds) {
+    _worker.Advance(seconds);
+}
 
-void SimulatedAdNetwork::WaitIdle() { _worker.WaitIdle(); }
+void SimulatedAdNetwork::WaitIdle() {
+    _worker.WaitIdle();
+}
 
 void SimulatedAdNetwork::SyncToWallClock() {
     if (_worker.Clock() != WorkerClock::Virtual) return;
@@ -308,7 +324,8 @@ void SimulatedAdNetwork::Deliver(const Events& events) {
     if (events.empty()) return;
     std::lock_guard dispatching(_dispatchMutex);
     for (const AdEvent& e : events) {
-        if (_adaptersDebug) Log::Info(std::string("ads debug: ") + std::string(AdCallbackName(e.kind)));
+        if (_adaptersDebug)
+            Log::Info(std::string("ads debug: ") + std::string(AdCallbackName(e.kind)));
         std::vector<IAdNetworkListener*> listeners;
         {
             std::lock_guard lock(_listenerMutex);
@@ -335,12 +352,14 @@ bool SimulatedAdNetwork::FullScreenLocked() const {
 }
 
 std::optional<AdError> SimulatedAdNetwork::ShowBlockerLocked(AdUnit unit) const {
-    if (!_initialised) return MakeError(SimulatedAdError::NotInitialised, "the network is not initialised");
+    if (!_initialised)
+        return MakeError(SimulatedAdError::NotInitialised, "the network is not initialised");
     if (!HasUnitLocked(unit)) {
         return MakeError(SimulatedAdError::UnitNotInitialised,
                          std::string("the ") + UnitName(unit) + " unit was not initialised");
     }
-    if (FullScreenLocked()) return MakeError(SimulatedAdError::AnotherAdShowing, "another advert is on screen");
+    if (FullScreenLocked())
+        return MakeError(SimulatedAdError::AnotherAdShowing, "another advert is on screen");
     return std::nullopt;
 }
 
@@ -378,7 +397,8 @@ void SimulatedAdNetwork::DoInit(const std::string& appKey, const std::vector<AdU
     _initialised = true;
     _appKey = appKey;
     _units = units;
-    if (HasUnitLocked(AdUnit::RewardedVideo)) ScheduleRewardedLoadLocked(_settings.rewardedLoadSeconds);
+    if (HasUnitLocked(AdUnit::RewardedVideo))
+        ScheduleRewardedLoadLocked(_settings.rewardedLoadSeconds);
 }
 
 void SimulatedAdNetwork::DoRewardedLoad() {
@@ -432,7 +452,8 @@ void SimulatedAdNetwork::DoVideoEnd(std::uint64_t session) {
         _video.showing = false;
         _video.countingDown = false;
         _video.endTask = 0;
-        AdEvent reward{AdCallback::RewardedRewarded, false, AdPlacement{_video.placement, "Reward", 1}, {}};
+        AdEvent reward{
+            AdCallback::RewardedRewarded, false, AdPlacement{_video.placement, "Reward", 1}, {}};
         out.push_back(Notice(AdCallback::RewardedEnded));
         if (_settings.rewardAfterClose) {
             out.push_back(Notice(AdCallback::RewardedClosed));
@@ -451,8 +472,9 @@ void SimulatedAdNetwork::DoLoadInterstitial() {
     {
         std::lock_guard lock(_mutex);
         if (!_initialised) {
-            out.push_back(Failure(AdCallback::InterstitialLoadFailed,
-                                  MakeError(SimulatedAdError::NotInitialised, "the network is not initialised")));
+            out.push_back(Failure(
+                AdCallback::InterstitialLoadFailed,
+                MakeError(SimulatedAdError::NotInitialised, "the network is not initialised")));
         } else if (!HasUnitLocked(AdUnit::Interstitial)) {
             out.push_back(Failure(AdCallback::InterstitialLoadFailed,
                                   MakeError(SimulatedAdError::UnitNotInitialised,
@@ -461,7 +483,8 @@ void SimulatedAdNetwork::DoLoadInterstitial() {
             out.push_back(Notice(AdCallback::InterstitialReady));  // already there: say so again
         } else if (_interstitial == LoadState::None) {
             _interstitial = LoadState::Loading;
-            _worker.Schedule(NonNegative(_settings.interstitialLoadSeconds), [this] { DoInterstitialLoaded(); });
+            _worker.Schedule(NonNegative(_settings.interstitialLoadSeconds),
+                             [this] { DoInterstitialLoaded(); });
         }
         // A load in flight answers this request too.
     }
@@ -513,8 +536,9 @@ void SimulatedAdNetwork::DoLoadBanner(const BannerSize& size, BannerPosition pos
         ++_bannerGeneration;
         if (!_initialised) {
             _banner = LoadState::None;
-            out.push_back(Failure(AdCallback::BannerLoadFailed,
-                                  MakeError(SimulatedAdError::NotInitialised, "the network is not initialised")));
+            out.push_back(Failure(
+                AdCallback::BannerLoadFailed,
+                MakeError(SimulatedAdError::NotInitialised, "the network is not initialised")));
         } else if (!HasUnitLocked(AdUnit::Banner)) {
             _banner = LoadState::None;
             out.push_back(Failure(AdCallback::BannerLoadFailed,
@@ -611,15 +635,17 @@ void SimulatedAdNetwork::DoValidate() {
                            std::string("ads:   initialised: ") + (_initialised ? "yes" : "no"));
         std::string units;
         for (AdUnit u : _units) units += (units.empty() ? "" : ", ") + std::string(UnitName(u));
-        lines.emplace_back(LogLevel::Info, "ads:   ad units: " + (units.empty() ? std::string("none") : units));
+        lines.emplace_back(LogLevel::Info,
+                           "ads:   ad units: " + (units.empty() ? std::string("none") : units));
         lines.emplace_back(LogLevel::Info,
                            std::string("ads:   consent: ") +
                                (!_consent ? "not set" : (*_consent ? "given" : "refused")));
-        lines.emplace_back(LogLevel::Info,
-                           std::string("ads:   adapters debug: ") + (_adaptersDebug ? "on" : "off"));
-        lines.emplace_back(_initialised ? LogLevel::Info : LogLevel::Warning,
-                           std::string("ads:   adapter Simulated: ") +
-                               (_initialised ? "verified" : "not verified, Init has not succeeded"));
+        lines.emplace_back(LogLevel::Info, std::string("ads:   adapters debug: ") +
+                                               (_adaptersDebug ? "on" : "off"));
+        lines.emplace_back(
+            _initialised ? LogLevel::Info : LogLevel::Warning,
+            std::string("ads:   adapter Simulated: ") +
+                (_initialised ? "verified" : "not verified, Init has not succeeded"));
     }
     for (auto& [level, text] : lines) Log::Write(level, text);
 }

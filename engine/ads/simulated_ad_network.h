@@ -77,13 +77,13 @@ struct AdPresentation {
 
 /// The error codes the simulated network reports in AdError::code.
 enum class SimulatedAdError : int {
-    NotInitialised = 501,
-    UnitNotInitialised = 502,
-    NoFill = 509,
-    AnotherAdShowing = 510,
-    NotLoaded = 511,
-    ShowFailed = 520,
-    Scripted = 599,
+    NotInitialised = 101,      // a load or show before Init succeeded
+    UnitNotInitialised = 102,  // the ad unit was not passed to Init
+    NoFill = 103,              // nothing to serve (never-fill, or no video loaded yet)
+    AnotherAdShowing = 104,    // something of the network already covers the screen
+    NotLoaded = 105,           // an interstitial show without a loaded interstitial
+    ShowFailed = 106,          // the fail-to-show setting
+    Scripted = 199,            // EmitCallback's stock error
 };
 
 /// The kinds of request the game made of the network, as the journal records them.
@@ -204,7 +204,7 @@ private:
         std::string placement;
         double length = 0.0;
         bool countingDown = false;
-        double endsAt = 0.0;      // timeline time of the end while counting down
+        double endsAt = 0.0;       // timeline time of the end while counting down
         double secondsLeft = 0.0;  // while not counting down
         TimedWorker::TaskId endTask = 0;
         std::uint64_t session = 0;

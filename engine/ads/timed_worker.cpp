@@ -135,8 +135,8 @@ void TimedWorker::Loop() {
         if (!_tasks.empty()) {
             auto first = _tasks.begin();
             nextDue = first->first.first;
-            bool due = _clock == WorkerClock::Real ? nextDue <= NowLocked()
-                                                   : nextDue <= _virtualTarget;
+            bool due =
+                _clock == WorkerClock::Real ? nextDue <= NowLocked() : nextDue <= _virtualTarget;
             if (due) {
                 if (_clock == WorkerClock::Virtual) _virtualNow = std::max(_virtualNow, nextDue);
                 std::function<void()> task = std::move(first->second);

@@ -34,7 +34,9 @@ SimulatedAdSettings Virtual() {
     return s;
 }
 
-int Code(SimulatedAdError e) { return static_cast<int>(e); }
+int Code(SimulatedAdError e) {
+    return static_cast<int>(e);
+}
 
 class SimulatedAdNetworkTest : public testing_support::EngineTest {
 protected:
@@ -114,7 +116,7 @@ struct WatchCase {
 };
 
 class AdWatchedVideoTest : public SimulatedAdNetworkTest,
-                         public ::testing::WithParamInterface<WatchCase> {};
+                           public ::testing::WithParamInterface<WatchCase> {};
 
 TEST_P(AdWatchedVideoTest, PlaysToTheEndThenRewardsAndCloses) {
     auto s = Virtual();
@@ -124,8 +126,9 @@ TEST_P(AdWatchedVideoTest, PlaysToTheEndThenRewardsAndCloses) {
 
     net->ShowRewardedVideo("skip_stage");
     net->WaitIdle();
-    EXPECT_EQ(rec.Kinds(), (Kinds{AdCallback::RewardedOpened, AdCallback::RewardedAvailabilityChanged,
-                                  AdCallback::RewardedStarted}));
+    EXPECT_EQ(rec.Kinds(),
+              (Kinds{AdCallback::RewardedOpened, AdCallback::RewardedAvailabilityChanged,
+                     AdCallback::RewardedStarted}));
     EXPECT_FALSE(rec.Last(AdCallback::RewardedAvailabilityChanged).available);
     EXPECT_FALSE(net->IsRewardedVideoAvailable());
     auto p = net->Presentation();
@@ -157,10 +160,12 @@ TEST_P(AdWatchedVideoTest, PlaysToTheEndThenRewardsAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     RewardOrder, AdWatchedVideoTest,
-    ::testing::Values(WatchCase{false, {AdCallback::RewardedEnded, AdCallback::RewardedRewarded,
-                                        AdCallback::RewardedClosed}},
-                      WatchCase{true, {AdCallback::RewardedEnded, AdCallback::RewardedClosed,
-                                       AdCallback::RewardedRewarded}}));
+    ::testing::Values(WatchCase{false,
+                                {AdCallback::RewardedEnded, AdCallback::RewardedRewarded,
+                                 AdCallback::RewardedClosed}},
+                      WatchCase{true,
+                                {AdCallback::RewardedEnded, AdCallback::RewardedClosed,
+                                 AdCallback::RewardedRewarded}}));
 
 TEST_F(SimulatedAdNetworkTest, ClosingEarlyGivesNoReward) {
     Ready();
@@ -190,7 +195,7 @@ struct ShowFailCase {
 };
 
 class AdRewardedShowFailTest : public SimulatedAdNetworkTest,
-                             public ::testing::WithParamInterface<ShowFailCase> {};
+                               public ::testing::WithParamInterface<ShowFailCase> {};
 
 TEST_P(AdRewardedShowFailTest, ReportsShowFailedWithoutOpening) {
     GetParam().setUp(*net);
@@ -207,35 +212,34 @@ TEST_P(AdRewardedShowFailTest, ReportsShowFailedWithoutOpening) {
     ExpectAllFromWorker();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AdRewardedShowFailTest,
-    ::testing::Values(
-        ShowFailCase{"BeforeInit", [](SimulatedAdNetwork&) {}, SimulatedAdError::NotInitialised},
-        ShowFailCase{"BeforeLoaded",
-                     [](SimulatedAdNetwork& n) {
-                         n.Init("app-key-0001", kAllUnits);
-                         n.Advance(1.0);
-                     },
-                     SimulatedAdError::NoFill},
-        ShowFailCase{"FailToShowSetting",
-                     [](SimulatedAdNetwork& n) {
-                         n.Init("app-key-0001", kAllUnits);
-                         n.Advance(1.5);
-                         auto s = n.Settings();
-                         s.failToShow = true;
-                         n.SetSettings(s);
-                     },
-                     SimulatedAdError::ShowFailed},
-        ShowFailCase{"WhileAnInterstitialShows",
-                     [](SimulatedAdNetwork& n) {
-                         n.Init("app-key-0001", kAllUnits);
-                         n.LoadInterstitial();
-                         n.Advance(1.5);
-                         n.ShowInterstitial("");
-                         n.WaitIdle();
-                     },
-                     SimulatedAdError::AnotherAdShowing}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AdRewardedShowFailTest,
+                         ::testing::Values(ShowFailCase{"BeforeInit", [](SimulatedAdNetwork&) {},
+                                                        SimulatedAdError::NotInitialised},
+                                           ShowFailCase{"BeforeLoaded",
+                                                        [](SimulatedAdNetwork& n) {
+                                                            n.Init("app-key-0001", kAllUnits);
+                                                            n.Advance(1.0);
+                                                        },
+                                                        SimulatedAdError::NoFill},
+                                           ShowFailCase{"FailToShowSetting",
+                                                        [](SimulatedAdNetwork& n) {
+                                                            n.Init("app-key-0001", kAllUnits);
+                                                            n.Advance(1.5);
+                                                            auto s = n.Settings();
+                                                            s.failToShow = true;
+                                                            n.SetSettings(s);
+                                                        },
+                                                        SimulatedAdError::ShowFailed},
+                                           ShowFailCase{"WhileAnInterstitialShows",
+                                                        [](SimulatedAdNetwork& n) {
+                                                            n.Init("app-key-0001", kAllUnits);
+                                                            n.LoadInterstitial();
+                                                            n.Advance(1.5);
+                                                            n.ShowInterstitial("");
+                                                            n.WaitIdle();
+                                                        },
+                                                        SimulatedAdError::AnotherAdShowing}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedAdNetworkTest, NeverFillKeepsVideosUnavailableAndLoadsFailing) {
     auto s = Virtual();
@@ -251,7 +255,8 @@ TEST_F(SimulatedAdNetworkTest, NeverFillKeepsVideosUnavailableAndLoadsFailing) {
     // Unavailability is reported once, not at every retry.
     EXPECT_EQ(rec.Count(AdCallback::RewardedAvailabilityChanged), 1);
     EXPECT_FALSE(rec.Last(AdCallback::RewardedAvailabilityChanged).available);
-    EXPECT_EQ(rec.Last(AdCallback::InterstitialLoadFailed).error.code, Code(SimulatedAdError::NoFill));
+    EXPECT_EQ(rec.Last(AdCallback::InterstitialLoadFailed).error.code,
+              Code(SimulatedAdError::NoFill));
     EXPECT_EQ(rec.Last(AdCallback::BannerLoadFailed).error.code, Code(SimulatedAdError::NoFill));
     EXPECT_EQ(rec.Count(AdCallback::InterstitialReady), 0);
 
@@ -291,7 +296,8 @@ TEST_F(SimulatedAdNetworkTest, InterstitialLoadsShowsAndCloses) {
     net->ShowInterstitial("");  // nothing loaded any more
     net->PressClose();          // nothing covers the screen: no callback
     net->WaitIdle();
-    EXPECT_EQ(rec.Last(AdCallback::InterstitialShowFailed).error.code, Code(SimulatedAdError::NotLoaded));
+    EXPECT_EQ(rec.Last(AdCallback::InterstitialShowFailed).error.code,
+              Code(SimulatedAdError::NotLoaded));
     EXPECT_EQ(rec.Count(AdCallback::InterstitialClosed), 1);
     ExpectAllFromWorker();
 }
@@ -317,8 +323,9 @@ TEST_F(SimulatedAdNetworkTest, BannerLoadsAtTheBottomAndOpensItsPage) {
     EXPECT_TRUE(net->Presentation().bannerScreenShowing);
     net->PressClose();
     net->WaitIdle();
-    EXPECT_EQ(rec.Kinds(), (Kinds{AdCallback::BannerLoaded, AdCallback::BannerClicked,
-                                  AdCallback::BannerPresentedScreen, AdCallback::BannerDismissedScreen}));
+    EXPECT_EQ(rec.Kinds(),
+              (Kinds{AdCallback::BannerLoaded, AdCallback::BannerClicked,
+                     AdCallback::BannerPresentedScreen, AdCallback::BannerDismissedScreen}));
 
     // A load cut short by a destroy never shows.
     net->DestroyBanner();
@@ -422,11 +429,12 @@ TEST_F(SimulatedAdNetworkTest, EmittedCallbacksKeepTheirOrderAndChangeNoState) {
     net->EmitCallback(AdCallback::RewardedAvailabilityChanged, false);
     net->EmitCallback(AdCallback::InterstitialShowFailed);
     net->WaitIdle();
-    EXPECT_EQ(rec.Kinds(), (Kinds{AdCallback::RewardedRewarded, AdCallback::RewardedClosed,
-                                  AdCallback::RewardedAvailabilityChanged,
-                                  AdCallback::InterstitialShowFailed}));
+    EXPECT_EQ(rec.Kinds(),
+              (Kinds{AdCallback::RewardedRewarded, AdCallback::RewardedClosed,
+                     AdCallback::RewardedAvailabilityChanged, AdCallback::InterstitialShowFailed}));
     EXPECT_FALSE(rec.Last(AdCallback::RewardedAvailabilityChanged).available);
-    EXPECT_EQ(rec.Last(AdCallback::InterstitialShowFailed).error.code, Code(SimulatedAdError::Scripted));
+    EXPECT_EQ(rec.Last(AdCallback::InterstitialShowFailed).error.code,
+              Code(SimulatedAdError::Scripted));
     EXPECT_FALSE(net->IsRewardedVideoAvailable());
     EXPECT_FALSE(net->Presentation().CoversScreen());
     ExpectAllFromWorker();
