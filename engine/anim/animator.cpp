@@ -82,8 +82,9 @@ const AnimatorController* Animator::Controller() const { return _bound ? _active
 
 void Animator::OnEnable() {
     EnsureBound();
-    if (_state < 0 || _restartOnEnable) EnterDefaultState();
+    bool restart = _state < 0 || _restartOnEnable;
     _restartOnEnable = false;
+    if (restart) EnterDefaultState();  // last: a listener may destroy the animator
 }
 
 void Animator::OnDisable() {
@@ -126,7 +127,8 @@ void Animator::EnterState(int index, double time) {
     SampleCurrent();
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[static_cast<std::size_t>(index)].name;
-    OnStateEntered.Raise(name);
+    std::shared_ptr<Events> keep = _events;
+    keep->stateEntered.Raise(name);
 }
 
 void Animator::SampleCurrent() {
@@ -195,7 +197,10 @@ float Animator::NormalizedTime() const {
 }
 
 void Animator::DeliverEvent(std::string name) {
-    OnAnimationEvent.Raise(name);
+    std::shared_ptr<LifeToken> life = Life();
+    std::shared_ptr<Events> keep = _events;
+    keep->animationEvent.Raise(name);
+    if (!life->alive) return;
     // Receivers are held by handle: one may remove another while it runs.
     std::vector<Ref<Component>> receivers;
     for (const auto& c : Owner().Components())
@@ -233,14 +238,16 @@ void Animator::Advance(float seconds) {
             [&] {
                 if (loop || _finished) return true;
                 _finished = true;
-                OnStateFinished.Raise(name);
+                std::shared_ptr<Events> keep = _events;
+                keep->stateFinished.Raise(name);
                 return same();
             });
         if (!goOn) return;
     } else if (!_finished && !state.loop && step > 0.0) {
         _finished = true;
         std::string name = state.name;
-        OnStateFinished.Raise(name);
+        std::shared_ptr<Events> keep = _events;
+        keep->stateFinished.Raise(name);
         if (!same()) return;
     }
     if (!TakeTransition()) SampleCurrent();

@@ -13,6 +13,7 @@
 //   applies its clip at once.
 // - Clip events go to OnAnimationEvent and to the enabled IAnimationEventReceiver
 //   components on the object.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,12 +79,21 @@ public:
     /// frame time); events, finishes and transitions as described above.
     void Advance(float seconds);
 
+private:
+    // The events live in a shared block so that a listener may destroy the animator while
+    // one of them is being raised.
+    struct Events {
+        Event<const std::string&> stateEntered, stateFinished, animationEvent;
+    };
+    std::shared_ptr<Events> _events = std::make_shared<Events>();
+
+public:
     /// Raised with the state's name each time a state is entered.
-    Event<const std::string&> OnStateEntered;
+    Event<const std::string&>& OnStateEntered = _events->stateEntered;
     /// Raised with the state's name when a non-looping state reaches its end (once per entry).
-    Event<const std::string&> OnStateFinished;
+    Event<const std::string&>& OnStateFinished = _events->stateFinished;
     /// Raised with an event's name when playback passes it.
-    Event<const std::string&> OnAnimationEvent;
+    Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
 
 private:
     void EnsureBound();
