@@ -46,8 +46,8 @@ std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int track, const std::stri
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
-    if (track < 0 || static_cast<std::size_t>(track) >= _tracks.size()) return nullptr;
-    return _tracks[static_cast<std::size_t>(track)];
+    if (track < 0 || track >= static_cast<int>(_tracks.size())) return nullptr;
+    return _tracks[track];
 }
 
 float AnimationState::CurrentDuration(int track) const {
@@ -68,8 +68,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     if (!ValidTrack(track, name)) return nullptr;
     auto e = MakeEntry(track, name, loop);
     if (!e) return nullptr;
-    if (_tracks.size() <= static_cast<std::size_t>(track)) _tracks.resize(static_cast<std::size_t>(track) + 1);
-    auto old = std::exchange(_tracks[static_cast<std::size_t>(track)], e);
+    if (static_cast<int>(_tracks.size()) <= track) _tracks.resize(track + 1);
+    auto old = std::exchange(_tracks[track], e);
     if (old) End(old);
     return e;
 }
@@ -79,8 +79,8 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, const std::s
     if (!ValidTrack(track, name)) return nullptr;
     auto e = MakeEntry(track, name, loop);
     if (!e) return nullptr;
-    if (_tracks.size() <= static_cast<std::size_t>(track)) _tracks.resize(static_cast<std::size_t>(track) + 1);
-    auto& slot = _tracks[static_cast<std::size_t>(track)];
+    if (static_cast<int>(_tracks.size()) <= track) _tracks.resize(track + 1);
+    auto& slot = _tracks[track];
     if (!slot) {
         e->_delay = std::max(0.0f, delay);
         slot = e;
@@ -106,7 +106,7 @@ void AnimationState::ScheduleNext(TrackEntry& entry) {
 void AnimationState::ClearTrack(int track) {
     auto e = GetCurrent(track);
     if (!e) return;
-    _tracks[static_cast<std::size_t>(track)] = nullptr;
+    _tracks[track] = nullptr;
     End(e);
 }
 
@@ -164,7 +164,7 @@ void AnimationState::Step(int track, double seconds) {
             });
         if (!goOn || !handOver) return;
         std::shared_ptr<TrackEntry> next = std::exchange(e->_next, nullptr);
-        _tracks[static_cast<std::size_t>(track)] = next;
+        _tracks[track] = next;
         End(e);
         if (GetCurrent(track) != next) return;  // an end listener took the track
         ScheduleNext(*next);

@@ -105,12 +105,12 @@ void Animator::Update() {
 }
 
 const AnimationClip* Animator::ClipOf(int state) const {
-    if (state < 0 || static_cast<std::size_t>(state) >= _clips.size()) return nullptr;
-    return _clips[static_cast<std::size_t>(state)];
+    if (state < 0 || state >= static_cast<int>(_clips.size())) return nullptr;
+    return _clips[state];
 }
 
 bool Animator::Loops() const {
-    return _active && _state >= 0 && _active->states[static_cast<std::size_t>(_state)].loop;
+    return _active && _state >= 0 && _active->states[_state].loop;
 }
 
 void Animator::EnterDefaultState() {
@@ -123,10 +123,11 @@ void Animator::EnterState(int index, double time) {
     _state = index;
     _time = std::max(0.0, time);
     _finished = false;
-    ++_entry;
-    SampleCurrent();
+    const std::uint64_t entry = ++_entry;
     // The state's name is copied: a listener may replace the controller.
-    std::string name = _active->states[static_cast<std::size_t>(index)].name;
+    std::string name = _active->states[index].name;
+    SampleCurrent();
+    if (_entry != entry) return;  // applying the clip woke something that switched state
     std::shared_ptr<Events> keep = _events;
     keep->stateEntered.Raise(name);
 }
@@ -170,7 +171,7 @@ float Animator::GetFloat(const std::string& name) const {
 
 const std::string& Animator::CurrentStateName() const {
     if (!_active || _state < 0) return kNoState;
-    return _active->states[static_cast<std::size_t>(_state)].name;
+    return _active->states[_state].name;
 }
 
 bool Animator::IsInState(const std::string& name) const {
@@ -215,7 +216,7 @@ void Animator::DeliverEvent(std::string name) {
 void Animator::Advance(float seconds) {
     EnsureBound();
     if (!_active || _state < 0) return;
-    const AnimatorState& state = _active->states[static_cast<std::size_t>(_state)];
+    const AnimatorState& state = _active->states[_state];
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);

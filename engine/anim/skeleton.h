@@ -47,18 +47,19 @@ public:
     /// Index of the bone or slot with the name, or -1.
     int FindBone(const std::string& name) const;
     int FindSlot(const std::string& name) const;
-    /// Index of the bone's parent, or -1 for a root bone.
-    int BoneParent(int bone) const { return _parents[static_cast<std::size_t>(bone)]; }
+    /// Index of the bone's parent, or -1 for a root bone. Indices below are not checked:
+    /// they come from FindBone/FindSlot or lie below BoneCount()/SlotCount().
+    int BoneParent(int bone) const { return _parents[bone]; }
 
     /// The bone's current local pose; UpdateWorldTransform() applies changes.
-    BonePose& Pose(int bone) { return _poses[static_cast<std::size_t>(bone)]; }
-    const BonePose& Pose(int bone) const { return _poses[static_cast<std::size_t>(bone)]; }
+    BonePose& Pose(int bone) { return _poses[bone]; }
+    const BonePose& Pose(int bone) const { return _poses[bone]; }
     /// The bone's pose as authored.
     BonePose SetupPose(int bone) const;
 
     /// The slot's current tint.
-    Color SlotColor(int slot) const { return _slotColors[static_cast<std::size_t>(slot)]; }
-    void SetSlotColor(int slot, Color c) { _slotColors[static_cast<std::size_t>(slot)] = c; }
+    Color SlotColor(int slot) const { return _slotColors[slot]; }
+    void SetSlotColor(int slot, Color c) { _slotColors[slot] = c; }
     /// The attachment the slot shows, or nullptr.
     const AttachmentData* SlotAttachment(int slot) const;
     /// Shows the slot's attachment with the name; "" shows nothing. False (no change) when
@@ -70,13 +71,17 @@ public:
     /// Recomputes every bone's transform from the poses, parents before children.
     void UpdateWorldTransform();
     /// The bone's transform in the skeleton's space (as of the last UpdateWorldTransform).
-    const Affine2& BoneTransform(int bone) const { return _transforms[static_cast<std::size_t>(bone)]; }
+    const Affine2& BoneTransform(int bone) const { return _transforms[bone]; }
     /// The bone's transform in the world, for a skeleton placed at root.
     Affine2 BoneWorld(int bone, const Affine2& root) const { return root * BoneTransform(bone); }
     /// Appends one command per slot showing an attachment, in draw order.
     void CollectDrawCommands(const Affine2& root, std::vector<SkeletonDrawCommand>& out) const;
 
 private:
+    void ResolveBones();
+    void ResolveSlots();
+    void CheckAnimations();
+
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::string> _problems;
     std::unordered_map<std::string, int> _boneIndex;

@@ -81,6 +81,9 @@ protected:
 
     std::vector<std::string> entered;
     std::vector<std::string> finished;
+    // Assets outlive the objects that use them, as the resource store's do.
+    AnimationClip slide;
+    AnimatorController shared;
 };
 
 // The chest: hidden until "begin", then appear, then idle; "open" from idle.
@@ -297,19 +300,17 @@ TEST_F(AnimatorTest, ListenerDestroyingTheObjectEndsTheUpdateSafely) {
 }
 
 TEST_F(AnimatorTest, StatesLoadSharedClipsAndControllersByPath) {
-    AnimationClip slide = Slide(1.0f, 4.0f);
-    AnimatorController shared = Chest();
+    slide = Slide(1.0f, 4.0f);
+    shared = Chest();
     shared.states[1].clip.path = "anims/slide";
     engine::AnimAssetSource<AnimationClip>::SetLoader(
-        [&](const std::string& p) { return p == "anims/slide" ? &slide : nullptr; });
+        [this](const std::string& p) { return p == "anims/slide" ? &slide : nullptr; });
     engine::AnimAssetSource<AnimatorController>::SetLoader(
-        [&](const std::string& p) { return p == "anims/chest" ? &shared : nullptr; });
+        [this](const std::string& p) { return p == "anims/chest" ? &shared : nullptr; });
 
     SceneObject* o = SceneObject::Create("chest");
     o->SetActive(false);
     auto* a = o->AddComponent<Animator>();
-    auto controller = anim_test::LoadRecordText<AnimatorController>("{}");
-    std::vector<std::string> errors;
     auto json = nlohmann::json::parse(R"({"_controller": "anims/chest", "_speed": 2})");
     anim_test::JsonRecordReader reader(json);
     a->Visit(reader);
