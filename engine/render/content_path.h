@@ -1,0 +1,18 @@
+#pragma once
+// Where the renderer finds sprites and fonts named by content.
+#include <string>
+
+namespace engine {
+
+/// The content folder that sprite and font paths are relative to.
+class ContentPath {
+public:
+    /// Sets the content folder; the build's content folder until changed.
+    static void SetRoot(std::string folder);
+    static const std::string& Root();
+    /// The file for a content-relative path ("sprites/ball.png"). Empty when the path is
+    /// empty, absolute, or has a ".." part, so authored data cannot reach outside the folder.
+    static std::string Resolve(const std::string& relative);
+};
+
+}  // namespace engine
