@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/content_path.h"
+#include "engine/render/media_path.h"
 
 namespace engine {
 
@@ -75,9 +75,9 @@ Font* Font::Default(int pixelSize) { return Get(DefaultPath(), pixelSize); }
 std::string Font::DefaultPath() {
     namespace fs = std::filesystem;
     Cache& c = TheCache();
-    if (c.defaultKnown && c.defaultRoot == ContentPath::Root()) return c.defaultPath;
+    if (c.defaultKnown && c.defaultRoot == MediaPath::Root()) return c.defaultPath;
     std::error_code ec;
-    fs::path folder = fs::path(ContentPath::Root()) / "fonts";
+    fs::path folder = fs::path(MediaPath::Root()) / "fonts";
     std::vector<std::string> found;
     if (fs::is_directory(folder, ec)) {
         for (const auto& e : fs::directory_iterator(folder, ec)) {
@@ -90,7 +90,7 @@ std::string Font::DefaultPath() {
     }
     std::sort(found.begin(), found.end());
     c.defaultKnown = true;
-    c.defaultRoot = ContentPath::Root();
+    c.defaultRoot = MediaPath::Root();
     c.defaultPath = found.empty() ? std::string(kSystemFont) : found.front();
     return c.defaultPath;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/content_path.h"
+#include "engine/render/media_path.h"
 
 namespace engine {
 
@@ -276,7 +276,7 @@ const Texture* Renderer::LoadSprite(const std::string& contentPath) {
     std::size_t slash = name.find_last_of("/\\");
     std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".png";
-    std::string file = ContentPath::Resolve(name);
+    std::string file = MediaPath::Resolve(name);
     const Texture* tex = nullptr;
     if (file.empty()) {
         Log::Error("Renderer: sprite path \"" + contentPath +

@@ -4,7 +4,7 @@
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/transform.h"
-#include "engine/render/content_path.h"
+#include "engine/render/media_path.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/renderer.h"
 
@@ -24,7 +24,7 @@ void TextRenderer::Visit(FieldVisitor& v) {
 
 Font* TextRenderer::ResolveFont() const {
     if (_font.empty()) return Font::Default(_fontSize);
-    std::string file = ContentPath::Resolve(_font);
+    std::string file = MediaPath::Resolve(_font);
     // A path outside the content folder is refused; the default font stands in.
     return file.empty() ? Font::Default(_fontSize) : Font::Get(file, _fontSize);
 }

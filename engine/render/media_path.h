@@ -1,11 +1,11 @@
 #pragma once
-// Where the renderer finds sprites and fonts named by content.
+// Where the renderer finds the sprite images and fonts that content names.
 #include <string>
 
 namespace engine {
 
 /// The content folder that sprite and font paths are relative to.
-class ContentPath {
+class MediaPath {
 public:
     /// Sets the content folder; the build's content folder until changed.
     static void SetRoot(std::string folder);

@@ -1,4 +1,4 @@
-#include "engine/render/content_path.h"
+#include "engine/render/media_path.h"
 
 #include <utility>
 
@@ -15,11 +15,11 @@ std::string& RootStorage() {
 }
 }  // namespace
 
-void ContentPath::SetRoot(std::string folder) { RootStorage() = std::move(folder); }
+void MediaPath::SetRoot(std::string folder) { RootStorage() = std::move(folder); }
 
-const std::string& ContentPath::Root() { return RootStorage(); }
+const std::string& MediaPath::Root() { return RootStorage(); }
 
-std::string ContentPath::Resolve(const std::string& relative) {
+std::string MediaPath::Resolve(const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return {};
     if (relative.size() > 1 && relative[1] == ':') return {};  // a drive letter
     // Reject any ".." part, whichever separator surrounds it.
