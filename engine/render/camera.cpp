@@ -12,8 +12,9 @@ ENGINE_REGISTER_COMPONENT(Camera);
 
 namespace {
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
-    return list;
+    // Never destroyed: cameras still alive at exit unlist themselves after statics go.
+    static auto* list = new std::vector<Camera*>();
+    return *list;
 }
 }  // namespace
 

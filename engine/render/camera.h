@@ -40,9 +40,13 @@ public:
     /// Half the view's width in world units.
     float HalfWidth() const { return _orthographicSize * Aspect(); }
 
+    /// A world point in viewport units (0..1 across the view, origin bottom-left).
     Vector2 WorldToViewportPoint(Vector2 world) const;
+    /// The world point at a viewport point.
     Vector2 ViewportToWorldPoint(Vector2 viewport) const;
+    /// A world point in screen pixels (origin bottom-left, y up).
     Vector2 WorldToScreenPoint(Vector2 world) const;
+    /// The world point at a screen pixel position (origin bottom-left, y up).
     Vector2 ScreenToWorldPoint(Vector2 screen) const;
 
     /// World units to target pixels with origin top-left and y down (the render pass).

@@ -27,7 +27,9 @@ public:
     /// Closes every cached font.
     static void ClearCache();
 
+    /// The file the font was opened from.
     const std::string& File() const { return _file; }
+    /// The pixel size it was opened at.
     int PixelSize() const { return _pixelSize; }
     /// Distance between baselines of consecutive lines, in pixels.
     int LineSkip() const;

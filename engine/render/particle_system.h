@@ -94,6 +94,7 @@ public:
     float PlaybackTime() const { return _cycleTime; }
 
     // Live particles ----------------------------------------------------------------
+    /// Number of live particles.
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     /// Copies the live particles into out (resized to their number, at most maxCount when
     /// maxCount is 0 or more); returns the number copied.
@@ -106,13 +107,16 @@ public:
     /// Seconds per cycle (default 5).
     float Duration() const { return _duration; }
     void SetDuration(float s) { _duration = s; }
+    /// Whether a cycle starts again when one ends (default true).
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
+    /// Whether enabling the system plays it (default true).
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool p) { _playOnAwake = p; }
     /// Particles per second while playing (default 10).
     float EmissionRate() const { return _emissionRate; }
     void SetEmissionRate(float perSecond) { _emissionRate = perSecond; }
+    /// Bursts of each cycle (none by default).
     const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
     void SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
     /// Seconds a particle lives (default 1..1).
@@ -124,6 +128,7 @@ public:
     /// Diameter at birth, units (default 0.2..0.2).
     MinMaxFloat StartSize() const { return _startSize; }
     void SetStartSize(MinMaxFloat v) { _startSize = v; }
+    /// Colour at birth (default white).
     MinMaxColor StartColor() const { return _startColor; }
     void SetStartColor(MinMaxColor c) { _startColor = c; }
     /// Fraction of size at death (default 1: constant).
@@ -135,9 +140,11 @@ public:
     /// Multiple of 9.81 units/s^2 of downward pull (default 0).
     float GravityModifier() const { return _gravityModifier; }
     void SetGravityModifier(float g) { _gravityModifier = g; }
+    /// Space the particles are simulated in (default Local).
     ESimulationSpace SimulationSpace() const { return _simulationSpace; }
     /// Changing the space keeps the particles' numbers as they are.
     void SetSimulationSpace(ESimulationSpace s) { _simulationSpace = s; }
+    /// Where particles start and which way they go (default Point).
     EParticleShape Shape() const { return _shape; }
     void SetShape(EParticleShape s) { _shape = s; }
     /// Radius of the circle and cone base, local units (default 0).
@@ -149,6 +156,7 @@ public:
     /// Live particles at most (default 1000, at least 0).
     int MaxParticles() const { return _maxParticles; }
     void SetMaxParticles(int n);
+    /// How particles are drawn (default Circle).
     EParticleRender RenderMode() const { return _renderMode; }
     void SetRenderMode(EParticleRender m) { _renderMode = m; }
 

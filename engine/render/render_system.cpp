@@ -31,8 +31,9 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: releasing SDL objects during exit could outlive SDL itself.
+    static auto* s = new State();
+    return *s;
 }
 
 void DrawScene(Renderer& r) {

@@ -26,6 +26,7 @@ public:
     /// every hook. Does nothing without a target.
     static void AttachToWorld();
     /// Unhooks the pass, drops the overlays and releases the target and its textures.
+    /// Call before SDL_Quit (and before the window is destroyed).
     static void Shutdown();
 
     /// The current target; nullptr before Init or after Shutdown.

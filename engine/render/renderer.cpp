@@ -318,6 +318,9 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
             f, utf8.c_str(), white, static_cast<Uint32>(std::max(style.wrapWidth, 0)));
         if (s) {
             e.texture = m.MakeTexture(s);
+            if (!e.texture)
+                Log::Error("Renderer: cannot make a texture of a " + std::to_string(s->w) + "x" +
+                           std::to_string(s->h) + " text: " + SDL_GetError());
             SDL_FreeSurface(s);
         }
         it = m.texts.emplace(std::move(key), std::move(e)).first;

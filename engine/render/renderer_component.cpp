@@ -9,8 +9,9 @@ namespace {
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 std::vector<RendererComponent*>& Listed() {
-    static std::vector<RendererComponent*> list;
-    return list;
+    // Never destroyed: objects still alive at exit unlist themselves after statics go.
+    static auto* list = new std::vector<RendererComponent*>();
+    return *list;
 }
 
 std::uint64_t g_nextCreation = 0;

@@ -32,8 +32,10 @@ public:
     /// The base colour (the material's "_Color").
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
+    /// Drawing layer: lower layers are drawn first (default 0).
     int SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(int layer) { _sortingLayer = layer; }
+    /// Drawing order within the layer: lower first (default 0).
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 

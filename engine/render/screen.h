@@ -7,7 +7,9 @@ namespace engine {
 /// a portrait phone) while no target is attached.
 class Screen {
 public:
+    /// Width in pixels.
     static int Width();
+    /// Height in pixels.
     static int Height();
     /// The size reported while no render target is attached; values below 1 become 1.
     static void SetFallbackSize(int width, int height);

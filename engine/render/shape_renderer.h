@@ -17,7 +17,7 @@ enum class EShape { Circle = 0, Box = 1, RoundedBox = 2, Polygon = 3, Capsule = 
 /// polygons and lines are local points). Position, rotation and scale come from the
 /// Transform. The fill uses MaterialColor(); the outline, a stroke of OutlineWidth()
 /// along the edge, uses the "_OutlineColor" property (the outline colour unless
-/// overridden). Geometry is rebuilt only when a shape value changes.
+/// overridden); lines have no outline. Geometry is rebuilt only when a shape value changes.
 class ShapeRenderer : public RendererComponent {
 public:
     ENGINE_COMPONENT(ShapeRenderer)
@@ -25,6 +25,7 @@ public:
     void Visit(FieldVisitor& v) override;
     void Draw(const DrawContext& ctx) override;
 
+    /// The kind of shape (default Circle).
     EShape Shape() const { return _shape; }
     void SetShape(EShape s);
     /// Circle radius in local units (default 0.5).

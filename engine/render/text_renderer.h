@@ -21,6 +21,7 @@ public:
     void Visit(FieldVisitor& v) override;
     void Draw(const DrawContext& ctx) override;
 
+    /// The text, UTF-8.
     const std::string& Text() const { return _text; }
     void SetText(std::string utf8) { _text = std::move(utf8); }
     /// Font file relative to the content folder ("fonts/Title.ttf"); empty: the default.
@@ -32,6 +33,7 @@ public:
     /// Texture pixels per local unit (default 100).
     float PixelsPerUnit() const { return _pixelsPerUnit; }
     void SetPixelsPerUnit(float ppu) { _pixelsPerUnit = ppu; }
+    /// Line alignment and anchoring on the object (default Center).
     ETextAlign Alignment() const { return _alignment; }
     void SetAlignment(ETextAlign a) { _alignment = a; }
     /// Lines wrap at this width in local units; 0 breaks only at '\n' (default).
