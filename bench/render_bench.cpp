@@ -41,17 +41,27 @@ void BuildScene() {
         s->SetColor({Random::Value(), Random::Value(), Random::Value(), 1.0f});
         s->SetSortingOrder(Random::Range(0, 4));
         switch (i % 6) {
-            case 0: s->SetShape(EShape::Circle); s->SetRadius(Random::Range(0.05f, 0.25f)); break;
-            case 1: s->SetShape(EShape::Box); s->SetSize({Random::Range(0.1f, 0.6f), 0.15f}); break;
+            case 0:
+                s->SetShape(EShape::Circle);
+                s->SetRadius(Random::Range(0.05f, 0.25f));
+                break;
+            case 1:
+                s->SetShape(EShape::Box);
+                s->SetSize({Random::Range(0.1f, 0.6f), 0.15f});
+                break;
             case 2:
                 s->SetShape(EShape::RoundedBox);
                 s->SetSize({0.5f, 0.3f});
                 s->SetCornerRadius(0.08f);
                 break;
-            case 3: s->SetShape(EShape::Capsule); s->SetSize({0.6f, 0.2f}); break;
+            case 3:
+                s->SetShape(EShape::Capsule);
+                s->SetSize({0.6f, 0.2f});
+                break;
             case 4:
                 s->SetShape(EShape::Polygon);
-                s->SetPoints({{0, 0}, {0.4f, 0}, {0.4f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.4f}, {0, 0.4f}});
+                s->SetPoints(
+                    {{0, 0}, {0.4f, 0}, {0.4f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.4f}, {0, 0.4f}});
                 break;
             default:
                 s->SetShape(EShape::Line);
@@ -69,7 +79,8 @@ void BM_RenderPass500Shapes(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) RenderSystem::RenderFrame();
     auto t1 = std::chrono::steady_clock::now();
-    g_passSeconds = std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(state.iterations());
+    g_passSeconds =
+        std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = RenderSystem::GetRenderer()->DrawCalls();
     RenderSystem::Shutdown();
     World::Reset();
@@ -83,9 +94,8 @@ void BM_PlainSdlSameTriangles(benchmark::State& state) {
     Camera* cam = Camera::Main();
     const Affine2 view = cam->WorldToPixel();
     std::vector<ShapeRenderer*> shapes = SceneObject::FindObjectsOfType<ShapeRenderer>();
-    std::stable_sort(shapes.begin(), shapes.end(), [](auto* a, auto* b) {
-        return RendererComponent::DrawsBefore(*a, *b);
-    });
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](auto* a, auto* b) { return RendererComponent::DrawsBefore(*a, *b); });
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (ShapeRenderer* s : shapes) {
@@ -102,7 +112,8 @@ void BM_PlainSdlSameTriangles(benchmark::State& state) {
     RenderSystem::Shutdown();
     World::Reset();
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     auto frame = [&] {
         SDL_SetRenderDrawColor(sdl, 26, 26, 31, 255);
@@ -115,7 +126,8 @@ void BM_PlainSdlSameTriangles(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) frame();
     auto t1 = std::chrono::steady_clock::now();
-    g_sdlSeconds = std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(state.iterations());
+    g_sdlSeconds =
+        std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(indices.size() / 3);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

@@ -12,13 +12,17 @@ struct Affine2 {
     float tx = 0.0f, ty = 0.0f;
 
     /// Maps a point.
-    constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    constexpr Vector2 Apply(Vector2 p) const {
+        return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty};
+    }
     /// Maps a direction (no translation).
-    constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    constexpr Vector2 ApplyVector(Vector2 v) const {
+        return {a * v.x + b * v.y, c * v.x + d * v.y};
+    }
     /// The map that applies `first`, then this one.
     constexpr Affine2 operator*(const Affine2& first) const {
-        return {a * first.a + b * first.c, a * first.b + b * first.d,
-                c * first.a + d * first.c, c * first.b + d * first.d,
+        return {a * first.a + b * first.c,        a * first.b + b * first.d,
+                c * first.a + d * first.c,        c * first.b + d * first.d,
                 a * first.tx + b * first.ty + tx, c * first.tx + d * first.ty + ty};
     }
     /// Area scale of the map (its determinant).

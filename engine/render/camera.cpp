@@ -18,7 +18,9 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-Camera::~Camera() { Unlist(); }
+Camera::~Camera() {
+    Unlist();
+}
 
 void Camera::Visit(FieldVisitor& v) {
     v.Field("_orthographicSize", _orthographicSize);
@@ -32,7 +34,9 @@ void Camera::OnEnable() {
     _listed = true;
 }
 
-void Camera::OnDisable() { Unlist(); }
+void Camera::OnDisable() {
+    Unlist();
+}
 
 void Camera::Unlist() {
     if (!_listed) return;
@@ -41,11 +45,17 @@ void Camera::Unlist() {
     _listed = false;
 }
 
-void Camera::SetOrthographicSize(float halfHeight) { _orthographicSize = std::max(halfHeight, 1e-4f); }
+void Camera::SetOrthographicSize(float halfHeight) {
+    _orthographicSize = std::max(halfHeight, 1e-4f);
+}
 
-int Camera::PixelWidth() const { return Screen::Width(); }
+int Camera::PixelWidth() const {
+    return Screen::Width();
+}
 
-int Camera::PixelHeight() const { return Screen::Height(); }
+int Camera::PixelHeight() const {
+    return Screen::Height();
+}
 
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(PixelHeight(), 1));
@@ -67,7 +77,8 @@ Vector2 Camera::WorldToViewportPoint(Vector2 world) const {
 }
 
 Vector2 Camera::ViewportToWorldPoint(Vector2 viewport) const {
-    return FromView({(viewport.x - 0.5f) * 2.0f * HalfWidth(), (viewport.y - 0.5f) * 2.0f * _orthographicSize});
+    return FromView(
+        {(viewport.x - 0.5f) * 2.0f * HalfWidth(), (viewport.y - 0.5f) * 2.0f * _orthographicSize});
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector2 world) const {

@@ -70,7 +70,9 @@ Font* Font::Get(const std::string& file, int pixelSize) {
     return font;
 }
 
-Font* Font::Default(int pixelSize) { return Get(DefaultPath(), pixelSize); }
+Font* Font::Default(int pixelSize) {
+    return Get(DefaultPath(), pixelSize);
+}
 
 std::string Font::DefaultPath() {
     namespace fs = std::filesystem;
@@ -101,6 +103,8 @@ void Font::ClearCache() {
     c.defaultKnown = false;
 }
 
-int Font::LineSkip() const { return TTF_FontLineSkip(static_cast<TTF_Font*>(_handle)); }
+int Font::LineSkip() const {
+    return TTF_FontLineSkip(static_cast<TTF_Font*>(_handle));
+}
 
 }  // namespace engine

@@ -15,9 +15,13 @@ std::string& RootStorage() {
 }
 }  // namespace
 
-void MediaPath::SetRoot(std::string folder) { RootStorage() = std::move(folder); }
+void MediaPath::SetRoot(std::string folder) {
+    RootStorage() = std::move(folder);
+}
 
-const std::string& MediaPath::Root() { return RootStorage(); }
+const std::string& MediaPath::Root() {
+    return RootStorage();
+}
 
 std::string MediaPath::Resolve(const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return {};

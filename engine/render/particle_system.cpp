@@ -95,7 +95,9 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() { Simulate(engine::Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(engine::Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
     if (_playing) return;
@@ -104,7 +106,9 @@ void ParticleSystem::Play() {
     _emitCarry = 0.0f;
 }
 
-void ParticleSystem::Stop() { _playing = false; }
+void ParticleSystem::Stop() {
+    _playing = false;
+}
 
 void ParticleSystem::SetMaxParticles(int n) {
     _maxParticles = std::max(n, 0);

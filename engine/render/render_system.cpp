@@ -106,7 +106,9 @@ void RenderSystem::Shutdown() {
     s.lastCount = 0;
 }
 
-Renderer* RenderSystem::GetRenderer() { return S().renderer.get(); }
+Renderer* RenderSystem::GetRenderer() {
+    return S().renderer.get();
+}
 
 void RenderSystem::RenderFrame() {
     Renderer* r = GetRenderer();
@@ -115,9 +117,13 @@ void RenderSystem::RenderFrame() {
     r->EndFrame();
 }
 
-long long RenderSystem::FramesRendered() { return S().frames; }
+long long RenderSystem::FramesRendered() {
+    return S().frames;
+}
 
-int RenderSystem::LastRendererCount() { return S().lastCount; }
+int RenderSystem::LastRendererCount() {
+    return S().lastCount;
+}
 
 int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order) {
     State& s = S();
@@ -130,7 +136,8 @@ int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order) {
 
 void RenderSystem::RemoveOverlay(int id) {
     auto& o = S().overlays;
-    o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }), o.end());
+    o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }),
+            o.end());
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

@@ -60,7 +60,8 @@ struct Renderer::Impl {
             vertices.clear();
             return;
         }
-        SDL_Texture* tex = batchTexture ? static_cast<SDL_Texture*>(batchTexture->Handle()) : nullptr;
+        SDL_Texture* tex =
+            batchTexture ? static_cast<SDL_Texture*>(batchTexture->Handle()) : nullptr;
         if (!tex) {
             // Opaque batches skip blending: the same pixels, drawn faster.
             bool translucent = false;
@@ -94,8 +95,10 @@ struct Renderer::Impl {
     void Sweep() {
         if (frameIndex % 60 != 0) return;
         for (auto it = texts.begin(); it != texts.end();) {
-            if (frameIndex - it->second.lastUsed > kTextKeepFrames) it = texts.erase(it);
-            else ++it;
+            if (frameIndex - it->second.lastUsed > kTextKeepFrames)
+                it = texts.erase(it);
+            else
+                ++it;
         }
     }
 };
@@ -135,13 +138,16 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(void* sdlWindow, bool vsync)
     impl->sdl = SDL_CreateRenderer(window, -1, flags);
     if (!impl->sdl) impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdl) {
-        Log::Error(std::string("Renderer: cannot make a renderer for the window: ") + SDL_GetError());
+        Log::Error(std::string("Renderer: cannot make a renderer for the window: ") +
+                   SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-bool Renderer::IsOffscreen() const { return _impl->surface != nullptr; }
+bool Renderer::IsOffscreen() const {
+    return _impl->surface != nullptr;
+}
 
 int Renderer::Width() const {
     if (_impl->surface) return _impl->surface->w;
@@ -196,19 +202,27 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(m.sdl);
 }
 
-void Renderer::Flush() { _impl->Flush(); }
+void Renderer::Flush() {
+    _impl->Flush();
+}
 
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     m.Flush();
     m.Sweep();
-    if (m.surface) SDL_RenderFlush(m.sdl);
-    else SDL_RenderPresent(m.sdl);
+    if (m.surface)
+        SDL_RenderFlush(m.sdl);
+    else
+        SDL_RenderPresent(m.sdl);
 }
 
-int Renderer::DrawCalls() const { return _impl->drawCalls; }
+int Renderer::DrawCalls() const {
+    return _impl->drawCalls;
+}
 
-std::int64_t Renderer::FrameIndex() const { return _impl->frameIndex; }
+std::int64_t Renderer::FrameIndex() const {
+    return _impl->frameIndex;
+}
 
 GeometrySpan Renderer::Allocate(int vertexCount, int indexCount, const Texture* texture) {
     Impl& m = *_impl;
@@ -247,7 +261,8 @@ void Renderer::DrawQuad(const Texture* texture, const Vector2 corners[4], Color 
     for (int i = 0; i < 6; ++i) s.indices[i] = quad[i] + s.baseVertex;
 }
 
-void Renderer::DrawTexture(const Texture& texture, float x, float y, float w, float h, Color color) {
+void Renderer::DrawTexture(const Texture& texture, float x, float y, float w, float h,
+                           Color color) {
     const Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     DrawQuad(&texture, corners, color);
 }
@@ -259,7 +274,8 @@ const Texture* Renderer::LoadTexture(const std::string& file) {
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
         tex = m.MakeTexture(s);
         SDL_FreeSurface(s);
-        if (!tex) Log::Error("Renderer: cannot make a texture of \"" + file + "\": " + SDL_GetError());
+        if (!tex)
+            Log::Error("Renderer: cannot make a texture of \"" + file + "\": " + SDL_GetError());
     } else {
         Log::Error("Renderer: cannot load image \"" + file + "\": " + IMG_GetError());
     }
@@ -340,10 +356,14 @@ void Renderer::DrawText(const std::string& utf8, Vector2 anchor, const TextStyle
     if (!t) return;
     float w = static_cast<float>(t->Width()), h = static_cast<float>(t->Height());
     float x = anchor.x, y = anchor.y;
-    if (style.align == ETextAlign::Center) x -= w * 0.5f;
-    else if (style.align == ETextAlign::Right) x -= w;
-    if (style.verticalAlign == EVerticalAlign::Middle) y -= h * 0.5f;
-    else if (style.verticalAlign == EVerticalAlign::Bottom) y -= h;
+    if (style.align == ETextAlign::Center)
+        x -= w * 0.5f;
+    else if (style.align == ETextAlign::Right)
+        x -= w;
+    if (style.verticalAlign == EVerticalAlign::Middle)
+        y -= h * 0.5f;
+    else if (style.verticalAlign == EVerticalAlign::Bottom)
+        y -= h;
     // Whole pixels keep the glyphs sharp.
     DrawTexture(*t, std::round(x), std::round(y), w, h, style.color);
 }
@@ -380,7 +400,8 @@ bool Renderer::SavePng(const std::string& path) {
     } else {
         int w = Width(), h = Height();
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+        if (s && SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                      s->pitch) == 0)
             rc = IMG_SavePNG(s, path.c_str());
         if (s) SDL_FreeSurface(s);
     }

@@ -86,8 +86,8 @@ public:
     void FillRect(float x, float y, float w, float h, Color color);
     /// A textured quad with corners in order top-left, top-right, bottom-right,
     /// bottom-left; the texture is multiplied by the colour. A null texture fills the quad.
-    void DrawQuad(const Texture* texture, const Vector2 corners[4], Color color,
-                  bool flipX = false, bool flipY = false);
+    void DrawQuad(const Texture* texture, const Vector2 corners[4], Color color, bool flipX = false,
+                  bool flipY = false);
     /// The texture stretched over the rectangle, multiplied by the colour.
     void DrawTexture(const Texture& texture, float x, float y, float w, float h,
                      Color color = Color::White());

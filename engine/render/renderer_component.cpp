@@ -20,7 +20,9 @@ std::uint64_t g_nextCreation = 0;
 
 RendererComponent::RendererComponent() : _creationIndex(++g_nextCreation) {}
 
-RendererComponent::~RendererComponent() { Unlist(); }
+RendererComponent::~RendererComponent() {
+    Unlist();
+}
 
 void RendererComponent::Visit(FieldVisitor& v) {
     v.Field("_color", _color);
@@ -35,7 +37,9 @@ void RendererComponent::OnEnable() {
     list.push_back(this);
 }
 
-void RendererComponent::OnDisable() { Unlist(); }
+void RendererComponent::OnDisable() {
+    Unlist();
+}
 
 void RendererComponent::Unlist() {
     if (_slot == kNoSlot) return;
@@ -70,11 +74,17 @@ bool RendererComponent::HasPropertyOverride(const std::string& name) const {
     return false;
 }
 
-void RendererComponent::ClearOverrides() { _overrides.clear(); }
+void RendererComponent::ClearOverrides() {
+    _overrides.clear();
+}
 
-Color RendererComponent::DefaultPropertyColor(const std::string&) const { return Color::White(); }
+Color RendererComponent::DefaultPropertyColor(const std::string&) const {
+    return Color::White();
+}
 
-const std::vector<RendererComponent*>& RendererComponent::EnabledRenderers() { return Listed(); }
+const std::vector<RendererComponent*>& RendererComponent::EnabledRenderers() {
+    return Listed();
+}
 
 bool RendererComponent::DrawsBefore(const RendererComponent& a, const RendererComponent& b) {
     if (a._sortingLayer != b._sortingLayer) return a._sortingLayer < b._sortingLayer;

@@ -106,19 +106,24 @@ void ShapeRenderer::Rebuild() {
         case EShape::Line:
             break;
     }
-    if (convex) Tessellator::FillConvex(_edge, _fill);
-    else Tessellator::FillPolygon(_edge, _fill);
+    if (convex)
+        Tessellator::FillConvex(_edge, _fill);
+    else
+        Tessellator::FillPolygon(_edge, _fill);
     if (_outlineWidth > 0.0f) Tessellator::Stroke(_edge, _outlineWidth, nullptr, true, _outline);
 }
 
-void ShapeRenderer::Emit(const DrawContext& ctx, const Affine2& toPixel, const Mesh& mesh, Color color) {
+void ShapeRenderer::Emit(const DrawContext& ctx, const Affine2& toPixel, const Mesh& mesh,
+                         Color color) {
     const int nv = static_cast<int>(mesh.positions.size());
     const int ni = static_cast<int>(mesh.indices.size());
     if (nv == 0 || ni == 0 || color.a <= 0.0f) return;
     GeometrySpan s = ctx.renderer.Allocate(nv, ni, nullptr);
     const Color32 c = Color32::From(color);
-    for (int i = 0; i < nv; ++i) s.vertices[i] = {toPixel.Apply(mesh.positions[static_cast<std::size_t>(i)]), c, {}};
-    for (int i = 0; i < ni; ++i) s.indices[i] = mesh.indices[static_cast<std::size_t>(i)] + s.baseVertex;
+    for (int i = 0; i < nv; ++i)
+        s.vertices[i] = {toPixel.Apply(mesh.positions[static_cast<std::size_t>(i)]), c, {}};
+    for (int i = 0; i < ni; ++i)
+        s.indices[i] = mesh.indices[static_cast<std::size_t>(i)] + s.baseVertex;
 }
 
 void ShapeRenderer::Draw(const DrawContext& ctx) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kEpsilon = 1e-6f;
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0.0f;
@@ -27,7 +29,8 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 void ArcPoints(Vector2 centre, float radius, float fromDeg, float spanDeg, int steps,
                std::vector<Vector2>& out) {
     for (int i = 0; i <= steps; ++i) {
-        float t = (fromDeg + spanDeg * static_cast<float>(i) / static_cast<float>(steps)) * kDeg2Rad;
+        float t =
+            (fromDeg + spanDeg * static_cast<float>(i) / static_cast<float>(steps)) * kDeg2Rad;
         out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
     }
 }
@@ -145,16 +148,19 @@ void Tessellator::Stroke(const std::vector<Vector2>& points, float width, const 
     std::vector<Vector2> dir(static_cast<std::size_t>(segs));
     bool any = false;
     for (int s = 0; s < segs; ++s) {
-        Vector2 d = points[static_cast<std::size_t>((s + 1) % n)] - points[static_cast<std::size_t>(s)];
+        Vector2 d =
+            points[static_cast<std::size_t>((s + 1) % n)] - points[static_cast<std::size_t>(s)];
         float len = d.Magnitude();
         dir[static_cast<std::size_t>(s)] = len > kEpsilon ? d / len : Vector2{};
         any = any || len > kEpsilon;
     }
     if (!any) return;
     for (int s = 1; s < segs; ++s)
-        if (dir[static_cast<std::size_t>(s)] == Vector2{}) dir[static_cast<std::size_t>(s)] = dir[static_cast<std::size_t>(s - 1)];
+        if (dir[static_cast<std::size_t>(s)] == Vector2{})
+            dir[static_cast<std::size_t>(s)] = dir[static_cast<std::size_t>(s - 1)];
     for (int s = segs - 2; s >= 0; --s)
-        if (dir[static_cast<std::size_t>(s)] == Vector2{}) dir[static_cast<std::size_t>(s)] = dir[static_cast<std::size_t>(s + 1)];
+        if (dir[static_cast<std::size_t>(s)] == Vector2{})
+            dir[static_cast<std::size_t>(s)] = dir[static_cast<std::size_t>(s + 1)];
 
     out.positions.resize(static_cast<std::size_t>(n) * 2);
     for (int i = 0; i < n; ++i) {

@@ -4,8 +4,8 @@
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/transform.h"
-#include "engine/render/media_path.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/media_path.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -37,15 +37,19 @@ void TextRenderer::Draw(const DrawContext& ctx) {
     style.font = ResolveFont();
     if (!style.font) return;
     style.align = _alignment;
-    style.wrapWidth = _wrapWidth > 0.0f ? static_cast<int>(std::lround(_wrapWidth * _pixelsPerUnit)) : 0;
+    style.wrapWidth =
+        _wrapWidth > 0.0f ? static_cast<int>(std::lround(_wrapWidth * _pixelsPerUnit)) : 0;
     const Texture* tex = ctx.renderer.TextTexture(_text, style);
     if (!tex) return;
     const float w = static_cast<float>(tex->Width()) / _pixelsPerUnit;
     const float h = static_cast<float>(tex->Height()) / _pixelsPerUnit;
-    const float left = _alignment == ETextAlign::Left ? 0.0f : _alignment == ETextAlign::Right ? -w : -0.5f * w;
+    const float left = _alignment == ETextAlign::Left    ? 0.0f
+                       : _alignment == ETextAlign::Right ? -w
+                                                         : -0.5f * w;
     const Affine2 toPixel = ctx.worldToPixel * Affine2::FromTransform(GetTransform());
-    const Vector2 corners[4] = {toPixel.Apply({left, 0.5f * h}), toPixel.Apply({left + w, 0.5f * h}),
-                                toPixel.Apply({left + w, -0.5f * h}), toPixel.Apply({left, -0.5f * h})};
+    const Vector2 corners[4] = {
+        toPixel.Apply({left, 0.5f * h}), toPixel.Apply({left + w, 0.5f * h}),
+        toPixel.Apply({left + w, -0.5f * h}), toPixel.Apply({left, -0.5f * h})};
     ctx.renderer.DrawQuad(tex, corners, color);
 }
 

@@ -19,7 +19,8 @@ public:
 
 private:
     friend class Renderer;
-    Texture(void* handle, int width, int height) : _handle(handle), _width(width), _height(height) {}
+    Texture(void* handle, int width, int height)
+        : _handle(handle), _width(width), _height(height) {}
     void* _handle;
     int _width;
     int _height;

@@ -70,9 +70,11 @@ void TrailRenderer::Draw(const DrawContext& ctx) {
         Color c = Color::Lerp(_startColor, _endColor, _ages[static_cast<std::size_t>(i / 2)]);
         c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
         s.vertices[i] = {ctx.worldToPixel.Apply(_mesh.positions[static_cast<std::size_t>(i)]),
-                         Color32::From(c), {}};
+                         Color32::From(c),
+                         {}};
     }
-    for (int i = 0; i < ni; ++i) s.indices[i] = _mesh.indices[static_cast<std::size_t>(i)] + s.baseVertex;
+    for (int i = 0; i < ni; ++i)
+        s.indices[i] = _mesh.indices[static_cast<std::size_t>(i)] + s.baseVertex;
 }
 
 }  // namespace engine

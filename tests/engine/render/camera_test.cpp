@@ -52,8 +52,9 @@ TEST_P(CameraConversion, RoundTripsBetweenWorldViewportAndScreen) {
         ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(w)), w, 1e-4f);
         ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(w)), w, 1e-4f);
     }
-    for (Vector2 s : {Vector2{0, 0}, Vector2{static_cast<float>(c.width), static_cast<float>(c.height)},
-                      Vector2{12.5f, 900.0f}})
+    for (Vector2 s :
+         {Vector2{0, 0}, Vector2{static_cast<float>(c.width), static_cast<float>(c.height)},
+          Vector2{12.5f, 900.0f}})
         ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 1e-2f);
 }
 
@@ -74,10 +75,10 @@ TEST_P(CameraConversion, ViewSpansSizeUpAndAspectAcross) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CameraConversion,
-                         ::testing::Values(TargetCase{1080, 1920, {0, 0}, 0},      // 9:16
-                                           TargetCase{1080, 2400, {0, 0}, 0},      // 9:20
-                                           TargetCase{720, 1280, {3, -4}, 0},      // 9:16, moved
-                                           TargetCase{900, 2000, {-2, 5}, 30}));   // 9:20, turned
+                         ::testing::Values(TargetCase{1080, 1920, {0, 0}, 0},     // 9:16
+                                           TargetCase{1080, 2400, {0, 0}, 0},     // 9:20
+                                           TargetCase{720, 1280, {3, -4}, 0},     // 9:16, moved
+                                           TargetCase{900, 2000, {-2, 5}, 30}));  // 9:20, turned
 
 class MainCamera : public ::testing::Test {
 protected:

@@ -156,7 +156,7 @@ TEST_F(Particles, DrawsLiveParticlesInTheirColourTimesTheOverride) {
     ps->SetRenderMode(EParticleRender::Quad);
     Frame();
     EXPECT_EQ(PixelAt({1.45f, 1.45f}), C32(kRed));  // a corner a circle would miss
-    obj->SetActive(false);  // disabling clears
+    obj->SetActive(false);                          // disabling clears
     EXPECT_EQ(ps->ParticleCount(), 0);
     Frame();
     EXPECT_EQ(PixelAt({1, 1}), C32(kBackground));

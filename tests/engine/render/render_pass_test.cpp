@@ -26,7 +26,8 @@ TEST_F(RenderPass, RedCircleFillsCentreAndLeavesCorners) {
     EXPECT_EQ(Target().ReadPixel(kWidth / 2, kHeight / 2), C32(kRed));
     EXPECT_EQ(PixelAt({1.8f, 0.0f}), C32(kRed));
     EXPECT_EQ(PixelAt({1.6f, 1.6f}), C32(kBackground));  // outside the radius, inside the box
-    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
         EXPECT_EQ(Target().ReadPixel(x, y), C32(kBackground)) << x << "," << y;
 }
 
@@ -69,10 +70,10 @@ TEST_P(SortingOrder, DecidesWhichColourWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SortingOrder,
-                         ::testing::Values(SortCase{0, 0, 0, 0, true},     // creation order
-                                           SortCase{0, 5, 0, 0, false},    // higher order on top
+                         ::testing::Values(SortCase{0, 0, 0, 0, true},   // creation order
+                                           SortCase{0, 5, 0, 0, false},  // higher order on top
                                            SortCase{0, -1, 0, 3, true},
-                                           SortCase{1, -9, 0, 9, false},   // layer before order
+                                           SortCase{1, -9, 0, 9, false},  // layer before order
                                            SortCase{-1, 0, 0, -5, true}));
 
 TEST_F(RenderPass, ColorOverrideWinsAndClearingRestoresBase) {
@@ -130,7 +131,7 @@ TEST_F(RenderPass, LineCapsuleAndRoundedBoxCoverTheirShapes) {
     EXPECT_EQ(PixelAt({1.3f, -1.0f}), C32(kGreen));
     EXPECT_EQ(PixelAt({1.45f, -0.55f}), C32(kBackground));  // rounded end, not a box corner
     EXPECT_EQ(PixelAt({0, -3.5f}), C32(kBlue));
-    EXPECT_EQ(PixelAt({1.45f, -2.8f}), C32(kBackground));   // cut corner
+    EXPECT_EQ(PixelAt({1.45f, -2.8f}), C32(kBackground));  // cut corner
 }
 
 TEST_F(RenderPass, SkipsDisabledRenderersAndInactiveObjects) {
@@ -177,14 +178,18 @@ TEST_F(RenderPass, MissingCameraClearsToBlackAndStillRunsOverlays) {
 TEST_F(RenderPass, OverlaysDrawAfterTheSceneInTheirOrder) {
     MakeShape("ball", EShape::Circle, {0, 0}, kRed)->SetSortingOrder(1000);
     std::vector<int> seen;
-    RenderSystem::AddOverlay([&](Renderer& r) {
-        seen.push_back(2);
-        r.FillRect(0, 0, kWidth, kHeight / 2.0f, kBlue);
-    }, 5);
-    int first = RenderSystem::AddOverlay([&](Renderer& r) {
-        seen.push_back(1);
-        r.FillRect(0, 0, kWidth, kHeight, kGreen);
-    }, -5);
+    RenderSystem::AddOverlay(
+        [&](Renderer& r) {
+            seen.push_back(2);
+            r.FillRect(0, 0, kWidth, kHeight / 2.0f, kBlue);
+        },
+        5);
+    int first = RenderSystem::AddOverlay(
+        [&](Renderer& r) {
+            seen.push_back(1);
+            r.FillRect(0, 0, kWidth, kHeight, kGreen);
+        },
+        -5);
     Frame();
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(Target().ReadPixel(kWidth / 2, 10), C32(kBlue));
@@ -209,8 +214,9 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         _dir = std::filesystem::temp_directory_path() /
-               ("kelvane_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("kelvane_sprites_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir / "sprites");
         MediaPath::SetRoot(_dir.string());
         // A 4x2 image: left half white, right half pure green.
@@ -268,7 +274,8 @@ TEST_F(RenderPass, ScreenshotIsAPngOfTheTargetSize) {
     MakeShape("ball", EShape::Circle, {0, 0}, kRed);
     Frame();
     auto path = std::filesystem::temp_directory_path() /
-                ("kelvane_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+                ("kelvane_shot_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
     SDL_Surface* img = IMG_Load(path.string().c_str());
     ASSERT_NE(img, nullptr) << IMG_GetError();
@@ -276,7 +283,8 @@ TEST_F(RenderPass, ScreenshotIsAPngOfTheTargetSize) {
     EXPECT_EQ(img->h, kHeight);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
     ASSERT_NE(rgba, nullptr);
-    const auto* px = static_cast<const Uint8*>(rgba->pixels) + (kHeight / 2) * rgba->pitch + (kWidth / 2) * 4;
+    const auto* px =
+        static_cast<const Uint8*>(rgba->pixels) + (kHeight / 2) * rgba->pitch + (kWidth / 2) * 4;
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[2], 0);
@@ -325,7 +333,8 @@ TEST(RenderWindow, DrawsIntoADummyWindow) {
     World::Frame(1.0f / 60.0f);
     EXPECT_EQ(RenderSystem::FramesRendered(), 1);
     auto path = std::filesystem::temp_directory_path() /
-                ("kelvane_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+                ("kelvane_window_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
     SDL_Surface* img = IMG_Load(path.string().c_str());
     ASSERT_NE(img, nullptr);

@@ -10,8 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/media_path.h"
 #include "engine/render/font.h"
+#include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_renderer.h"
@@ -23,7 +23,9 @@ inline constexpr engine::Color kGreen{0, 1, 0, 1};
 inline constexpr engine::Color kBlue{0, 0, 1, 1};
 inline constexpr engine::Color kBackground{0.2f, 0.4f, 0.6f, 1};
 
-inline engine::Color32 C32(engine::Color c) { return engine::Color32::From(c); }
+inline engine::Color32 C32(engine::Color c) {
+    return engine::Color32::From(c);
+}
 
 class RenderTest : public ::testing::Test {
 protected:

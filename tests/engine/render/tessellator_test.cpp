@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 using namespace engine;
 
 namespace {
@@ -41,10 +40,11 @@ TEST_P(PolygonFill, TrianglesCoverExactlyThePolygon) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PolygonFill,
     ::testing::Values(
-        std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},            // L
-        std::vector<Vector2>{{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}},            // L, clockwise
+        std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},  // L
+        std::vector<Vector2>{{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}},  // L, clockwise
         std::vector<Vector2>{{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 1}, {1, 1}, {1, 3}, {0, 3}},  // U
-        std::vector<Vector2>{{0, 3}, {1, 1}, {3, 0}, {1, -1}, {0, -3}, {-1, -1}, {-3, 0}, {-1, 1}}));  // star
+        std::vector<Vector2>{
+            {0, 3}, {1, 1}, {3, 0}, {1, -1}, {0, -3}, {-1, -1}, {-3, 0}, {-1, 1}}));  // star
 
 TEST(Stroke, GivesTwoEdgePointsPerPointAtHalfTheWidth) {
     Mesh m;

@@ -16,9 +16,10 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         // An empty content folder: the default font is the system one.
-        _dir = std::filesystem::temp_directory_path() /
-               ("kelvane_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() /
+            ("kelvane_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir);
         MediaPath::SetRoot(_dir.string());
         Font::ClearCache();
@@ -57,7 +58,7 @@ TEST_F(Text, CyrillicRendersWithTheDefaultFont) {
     Frame();
     EXPECT_GT(InkPixels(C32(kelvane_test::kRed)), 40);
     auto [lo, hi] = InkColumns(0, kHeight);
-    EXPECT_GT(hi - lo, 40);  // six letters wide
+    EXPECT_GT(hi - lo, 40);                              // six letters wide
     EXPECT_LT(std::abs((lo + hi) / 2 - kWidth / 2), 4);  // centred on the object
 }
 
