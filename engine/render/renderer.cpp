@@ -42,6 +42,7 @@ struct Renderer::Impl {
 
     int drawCalls = 0;
     std::int64_t frameIndex = 0;
+    bool drawFailureLogged = false;
 
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;  // null: failed
     std::unordered_map<std::string, const Texture*> sprites;  // by content path; null: failed
@@ -78,7 +79,11 @@ struct Renderer::Impl {
                                        sizeof(RenderVertex), &v->uv.x, sizeof(RenderVertex),
                                        static_cast<int>(vertices.size()), indices.data(),
                                        static_cast<int>(indices.size()), sizeof(int));
-        if (rc != 0) Log::Error(std::string("Renderer: drawing failed: ") + SDL_GetError());
+        if (rc != 0 && !drawFailureLogged) {
+            // Once: a backend that refuses one batch usually refuses every frame.
+            Log::Error(std::string("Renderer: drawing failed: ") + SDL_GetError());
+            drawFailureLogged = true;
+        }
         ++drawCalls;
         vertices.clear();
         indices.clear();
@@ -374,14 +379,12 @@ Color32 Renderer::ReadPixel(int x, int y) {
     SDL_RenderFlush(m.sdl);
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
     Uint32 px = 0;
-    SDL_PixelFormat* fmt = nullptr;
     if (m.surface) {
         const auto* row = static_cast<const Uint8*>(m.surface->pixels) +
                           static_cast<std::ptrdiff_t>(y) * m.surface->pitch;
         px = reinterpret_cast<const Uint32*>(row)[x];
-        fmt = m.surface->format;
         Color32 c;
-        SDL_GetRGBA(px, fmt, &c.r, &c.g, &c.b, &c.a);
+        SDL_GetRGBA(px, m.surface->format, &c.r, &c.g, &c.b, &c.a);
         return c;
     }
     SDL_Rect r{x, y, 1, 1};

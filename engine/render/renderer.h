@@ -59,8 +59,8 @@ public:
     /// Size of the target in pixels (a window's drawable size follows its resizes).
     int Width() const;
     int Height() const;
-    /// Replaces the offscreen surface with a new one of the size; false for a window or
-    /// a size below 1.
+    /// Replaces the offscreen surface with a new one of the size (textures are released
+    /// and reload on use); false for a window or a size out of 1..16384.
     bool ResizeOffscreen(int width, int height);
 
     // Frame -----------------------------------------------------------------------
@@ -93,8 +93,8 @@ public:
                      Color color = Color::White());
 
     // Textures --------------------------------------------------------------------
-    /// The image file (PNG and the other SDL_image formats), cached by path. nullptr
-    /// when it does not load (logged once).
+    /// The image file (PNG and the other SDL_image formats), cached by path for the
+    /// renderer's life. nullptr when it does not load (logged once).
     const Texture* LoadTexture(const std::string& file);
     /// A content-relative image ("sprites/ball.png", ".png" added when the name has no
     /// extension); nullptr for a path outside the content folder or a missing file.
@@ -102,7 +102,8 @@ public:
 
     // Text ------------------------------------------------------------------------
     /// The text (UTF-8) rasterised in white with the style's font, alignment and wrap;
-    /// cached until unused for a few seconds of frames. nullptr for empty text or no font.
+    /// cached until unused for 180 frames, so use the pointer within the frame only.
+    /// nullptr for empty text or no font.
     const Texture* TextTexture(const std::string& utf8, const TextStyle& style);
     /// Size in pixels the text takes with the style.
     Vector2 MeasureText(const std::string& utf8, const TextStyle& style);
