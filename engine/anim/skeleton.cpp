@@ -147,7 +147,7 @@ void Skeleton::SetToSetupPose() {
 void Skeleton::UpdateWorldTransform() {
     for (int i : _updateOrder) {
         const BonePose& p = _poses[i];
-        Affine2 local = Affine2::FromTRS(p.position, p.rotation, p.scale);
+        Affine2 local = Affine2::TRS(p.position, p.rotation, p.scale);
         _transforms[i] = _parents[i] < 0 ? local : _transforms[_parents[i]] * local;
     }
 }
@@ -165,7 +165,7 @@ void Skeleton::CollectDrawCommands(const Affine2& root, std::vector<SkeletonDraw
         cmd.color = {att.color.r * tint.r, att.color.g * tint.g, att.color.b * tint.b,
                      att.color.a * tint.a};
         cmd.transform = root * BoneTransform(bone) *
-                        Affine2::FromTRS(att.position, att.rotation, {1.0f, 1.0f});
+                        Affine2::TRS(att.position, att.rotation, {1.0f, 1.0f});
         cmd.order = s;
         out.push_back(cmd);
     }

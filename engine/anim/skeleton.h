@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/anim/affine2.h"
+#include "engine/core/affine2.h"
 #include "engine/anim/skeleton_data.h"
 
 namespace engine {

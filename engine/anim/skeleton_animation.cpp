@@ -124,7 +124,7 @@ void SkeletonAnimation::Pose() {
 
 void SkeletonAnimation::CollectDrawCommands(std::vector<SkeletonDrawCommand>& out) {
     EnsureData();
-    if (_skeleton) _skeleton->CollectDrawCommands(Affine2::Of(GetTransform()), out);
+    if (_skeleton) _skeleton->CollectDrawCommands(Affine2::FromTransform(GetTransform()), out);
 }
 
 bool SkeletonAnimation::BoneWorldTransform(const std::string& bone, Affine2& out) {
@@ -132,7 +132,7 @@ bool SkeletonAnimation::BoneWorldTransform(const std::string& bone, Affine2& out
     if (!_skeleton) return false;
     int b = _skeleton->FindBone(bone);
     if (b < 0) return false;
-    out = _skeleton->BoneWorld(b, Affine2::Of(GetTransform()));
+    out = _skeleton->BoneWorld(b, Affine2::FromTransform(GetTransform()));
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/core/math.h"
-#include "engine/render/affine2.h"
+#include "engine/core/affine2.h"
 
 namespace engine {
 

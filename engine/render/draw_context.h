@@ -1,6 +1,6 @@
 #pragma once
 // What a renderer component is given to draw itself in the render pass.
-#include "engine/render/affine2.h"
+#include "engine/core/affine2.h"
 
 namespace engine {
 

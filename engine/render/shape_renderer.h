@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/type_registry.h"
-#include "engine/render/affine2.h"
+#include "engine/core/affine2.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/tessellator.h"
 

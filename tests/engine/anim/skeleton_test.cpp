@@ -44,7 +44,7 @@ TEST_F(SkeletonTest, BoneTransformsComposeParentsThenTheObject) {
     const Affine2& f = sk.BoneTransform(finger);
     ExpectNear(f.Position(), {1, 2});
     EXPECT_NEAR(f.Rotation(), 90.0f, 1e-4f);
-    ExpectNear(f.TransformPoint({0.5f, 0}), {1, 2.5f});  // the finger's tip
+    ExpectNear(f.Apply({0.5f, 0}), {1, 2.5f});  // the finger's tip
 
     sk.Pose(sk.FindBone("arm")).rotation = 0.0f;
     sk.Pose(sk.FindBone("root")).scale = {2, 2};
@@ -70,7 +70,7 @@ TEST_F(SkeletonTest, BoneTransformsComposeParentsThenTheObject) {
 TEST_F(SkeletonTest, DrawCommandsListVisibleAttachmentsInSlotOrder) {
     Skeleton sk(Hand());
     std::vector<engine::SkeletonDrawCommand> cmds;
-    Affine2 root = Affine2::FromTRS({0, 10}, 0, {1, 1});
+    Affine2 root = Affine2::TRS({0, 10}, 0, {1, 1});
     sk.CollectDrawCommands(root, cmds);
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0].kind, EShapeKind::Box);

@@ -9,26 +9,26 @@
 
 namespace {
 
-class Clicker : public engine::Component {
+class CallTarget : public engine::Component {
 public:
-    ENGINE_COMPONENT(Clicker)
+    ENGINE_COMPONENT(CallTarget)
     int clicks = 0;
     void Click() { ++clicks; }
 };
-ENGINE_REGISTER_METHOD(Clicker, Click);
+ENGINE_REGISTER_METHOD(CallTarget, Click);
 
 class PersistentEventTest : public testing_support::EngineTest {};
 
 TEST_F(PersistentEventTest, InvokesAuthoredCallsThenListenersAndSkipsDeadOrUnknown) {
-    auto* a = engine::SceneObject::Create("a")->AddComponent<Clicker>();
-    auto* b = engine::SceneObject::Create("b")->AddComponent<Clicker>();
+    auto* a = engine::SceneObject::Create("a")->AddComponent<CallTarget>();
+    auto* b = engine::SceneObject::Create("b")->AddComponent<CallTarget>();
     engine::PersistentEvent ev;
     ev.Calls().push_back({a, "Click"});
     ev.Calls().push_back({b, "Click"});
     ev.Calls().push_back({a, "Explode"});
     int listener = 0;
     ev.AddListener([&] {
-        EXPECT_EQ(a->clicks, 1);  // authored calls ran first
+        EXPECT_EQ(a->clicks, listener + 1);  // authored calls ran first
         ++listener;
     });
     engine::LogCapture log;

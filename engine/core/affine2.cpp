@@ -1,10 +1,19 @@
-#include "engine/render/affine2.h"
+#include "engine/core/affine2.h"
 
 #include <cmath>
 
 #include "engine/core/transform.h"
 
 namespace engine {
+
+float Affine2::Rotation() const { return std::atan2(c, a) * kRad2Deg; }
+
+Vector2 Affine2::Scale() const {
+    float sx = std::sqrt(a * a + c * c);
+    float sy = std::sqrt(b * b + d * d);
+    if (Determinant() < 0.0f) sy = -sy;
+    return {sx, sy};
+}
 
 Affine2 Affine2::Inverse() const {
     float det = Determinant();
@@ -19,7 +28,8 @@ Affine2 Affine2::TRS(Vector2 position, float degrees, Vector2 scale) {
 }
 
 Affine2 Affine2::FromTransform(const Transform& t) {
-    // Three sampled points give the map the transform itself uses, parents included.
+    // Three sampled points give the map the transform itself uses, parents (and any skew
+    // from non-uniform parent scale) included.
     Vector2 o = t.TransformPoint({0.0f, 0.0f});
     Vector2 x = t.TransformPoint({1.0f, 0.0f}) - o;
     Vector2 y = t.TransformPoint({0.0f, 1.0f}) - o;
