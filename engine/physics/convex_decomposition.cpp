@@ -138,10 +138,6 @@ ConvexDecomposition::Result ConvexDecomposition::Split(const std::vector<Vector2
     pieces.clear();
     std::vector<Vector2> p = Clean(outline, weldDistance);
     if (p.size() < 3) return Result::TooFewPoints;
-    float area2 = SignedArea2(p);
-    if (std::fabs(area2) < 1e-9f) return Result::TooFewPoints;
-    if (area2 < 0.0f) std::reverse(p.begin(), p.end());
-
     const std::size_t n = p.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -150,6 +146,9 @@ ConvexDecomposition::Result ConvexDecomposition::Split(const std::vector<Vector2
                 return Result::SelfIntersecting;
         }
     }
+    const float area2 = SignedArea2(p);
+    if (std::fabs(area2) < 1e-9f) return Result::TooFewPoints;
+    if (area2 < 0.0f) std::reverse(p.begin(), p.end());
 
     maxVertices = std::max(maxVertices, 3);
     if (IsConvex(p) && static_cast<int>(n) <= maxVertices) {

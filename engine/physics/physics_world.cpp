@@ -99,12 +99,13 @@ void AddSlot(std::vector<T*>& v, T* item, std::size_t T::*slot) {
 
 template <typename T>
 void RemoveSlot(std::vector<T*>& v, T* item, std::size_t T::*slot) {
-    std::size_t i = item->*slot;
+    const std::size_t i = item->*slot;
+    if (i < v.size() && v[i] == item) {
+        v[i] = v.back();
+        v[i]->*slot = i;
+        v.pop_back();
+    }
     item->*slot = kNoSlot;
-    if (i >= v.size() || v[i] != item) return;
-    v[i] = v.back();
-    v[i]->*slot = i;
-    v.pop_back();
 }
 
 Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
