@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/contact_recorder.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/pose2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/shape_builder.h"
 
@@ -213,9 +214,9 @@ void Collider2D::RememberPlacement() {
 
 void Collider2D::SyncOwnBody() const {
     if (!_ownsBody || !Attached()) return;
-    const Transform& t = GetTransform();
-    const Vector2 p = t.Position();
-    const float r = t.Rotation();
+    const Pose2D pose = Pose2D::Of(GetTransform());
+    const Vector2 p = pose.position;
+    const float r = pose.rotation;
     if (p == _syncedPos && r == _syncedRot) return;
     _body->SetTransform(B2(p), r * kDeg2Rad);
     _syncedPos = p;
@@ -227,7 +228,7 @@ void Collider2D::CheckPlacement() {
     if (!Attached()) return;
     SyncOwnBody();
     const Transform& t = GetTransform();
-    bool rebuild = t.LossyScale() != _builtScale;
+    bool rebuild = Pose2D::Of(t).scale != _builtScale;
     if (!rebuild && _rigidbody && &_rigidbody->Owner() != &Owner()) {
         Vector2 pos;
         float rot;

@@ -10,6 +10,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_recorder.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/pose2d.h"
 
 namespace engine {
 
@@ -178,9 +179,9 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 void Rigidbody2D::SyncFromTransform() {
     b2Body* b = Live();
     if (!b) return;
-    const Transform& t = GetTransform();
-    const Vector2 p = t.Position();
-    const float r = t.Rotation();
+    const Pose2D pose = Pose2D::Of(GetTransform());
+    const Vector2 p = pose.position;
+    const float r = pose.rotation;
     if (p == _syncedPos && r == _syncedRot) return;
     b->SetTransform(B2(p), r * kDeg2Rad);
     _syncedPos = p;
@@ -199,8 +200,9 @@ void Rigidbody2D::SyncToTransform() {
     t.SetPositionAndRotation(V(bp), deg);
     // Read back: under a parent the stored local values round, and the next step compares
     // against exactly what the transform reports.
-    _syncedPos = t.Position();
-    _syncedRot = t.Rotation();
+    const Pose2D pose = Pose2D::Of(t);
+    _syncedPos = pose.position;
+    _syncedRot = pose.rotation;
 }
 
 void Rigidbody2D::BeginMoves(float dt) {
