@@ -6,14 +6,13 @@
 // Every measurement starts from a freshly built scene, runs a warm-up, then times a window
 // of frames; the ratio uses the medians of repeated windows, taken alternately.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "bench/bench_report.h"
 #include "engine/core/log.h"
@@ -41,8 +40,8 @@ struct WallSpec {
     float rotation;
 };
 const WallSpec kWalls[] = {
-    {{0, -0.5f}, {22, 1}, 0},   {{-10.5f, 10}, {1, 21}, 0}, {{10.5f, 10}, {1, 21}, 0},
-    {{-6, 9}, {5, 0.3f}, -20},  {{6, 11}, {5, 0.3f}, 20},
+    {{0, -0.5f}, {22, 1}, 0},  {{-10.5f, 10}, {1, 21}, 0}, {{10.5f, 10}, {1, 21}, 0},
+    {{-6, 9}, {5, 0.3f}, -20}, {{6, 11}, {5, 0.3f}, 20},
 };
 const Vector2 kLeverAt{0, 4};
 const Vector2 kLeverSize{6, 0.3f};
@@ -63,7 +62,9 @@ Vector2 BallVelocity(int i) {
     return {static_cast<float>((i * 7) % 5) - 2.0f, static_cast<float>((i * 3) % 4)};
 }
 // The lever's commanded angle after the given frame (degrees).
-float LeverAngle(int frame) { return 30.0f * std::sin(static_cast<float>(frame) * kStep * 2.0f); }
+float LeverAngle(int frame) {
+    return 30.0f * std::sin(static_cast<float>(frame) * kStep * 2.0f);
+}
 
 // ---- the engine's scene ----------------------------------------------------------
 
@@ -117,7 +118,9 @@ void BuildEngineScene() {
     hinge->SetUseMotor(true);
 }
 
-void EngineFrame() { engine::World::Frame(kStep); }
+void EngineFrame() {
+    engine::World::Frame(kStep);
+}
 
 // ---- the same bodies in a bare Box2D world ------------------------------------------
 
@@ -152,7 +155,8 @@ void BuildBareScene(BareScene& s) {
     s.frame = 0;
     b2BodyDef groundDef;
     b2Body* ground = w.CreateBody(&groundDef);
-    for (const WallSpec& wall : kWalls) BareBox(w, b2_staticBody, wall.at, wall.size, wall.rotation, false);
+    for (const WallSpec& wall : kWalls)
+        BareBox(w, b2_staticBody, wall.at, wall.size, wall.rotation, false);
     for (int i = 0; i < kBalls; ++i) {
         b2BodyDef bd;
         bd.type = b2_dynamicBody;

@@ -24,7 +24,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     return it == Types().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(const std::string& name) { return Types().count(name) > 0; }
+bool ComponentRegistry::Has(const std::string& name) {
+    return Types().count(name) > 0;
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;

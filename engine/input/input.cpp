@@ -71,7 +71,9 @@ void ClearFrameState() {
     s.pointer = {};
 }
 
-HookSentinel::~HookSentinel() { ClearFrameState(); }
+HookSentinel::~HookSentinel() {
+    ClearFrameState();
+}
 
 const bool kInputStatics = Statics::Register([] { Input::Reset(); });
 
@@ -200,20 +202,28 @@ void Input::ProcessEvent(const SDL_Event& e) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse
             K kind = e.type == SDL_FINGERDOWN ? K::Down : e.type == SDL_FINGERUP ? K::Up : K::Move;
             // SDL gives 0..1 from the top-left; screen pixels count from the bottom-left.
-            s.queue.push_back({kind, false, static_cast<std::int64_t>(e.tfinger.fingerId),
+            s.queue.push_back({kind,
+                               false,
+                               static_cast<std::int64_t>(e.tfinger.fingerId),
                                {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            s.queue.push_back({e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up, true, 0,
-                               {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)}});
+            s.queue.push_back(
+                {e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up,
+                 true,
+                 0,
+                 {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)}});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            s.queue.push_back({(e.motion.state & SDL_BUTTON_LMASK) ? K::Move : K::Hover, true, 0,
-                               {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}});
+            s.queue.push_back(
+                {(e.motion.state & SDL_BUTTON_LMASK) ? K::Move : K::Hover,
+                 true,
+                 0,
+                 {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}});
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -221,12 +231,17 @@ void Input::ProcessEvent(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 SetScreenSize(e.window.data1, e.window.data2);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: s.queue.push_back({K::CancelAll}); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.queue.push_back({K::CancelAll});
+            break;
+        default:
+            break;
     }
 }
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
@@ -234,11 +249,21 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return S().touches; }
-bool Input::PointerDown() { return S().down; }
-bool Input::PointerHeld() { return S().held; }
-bool Input::PointerUp() { return S().up; }
-Vector2 Input::PointerPosition() { return S().pointer; }
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
+bool Input::PointerDown() {
+    return S().down;
+}
+bool Input::PointerHeld() {
+    return S().held;
+}
+bool Input::PointerUp() {
+    return S().up;
+}
+Vector2 Input::PointerPosition() {
+    return S().pointer;
+}
 
 bool Input::IsPointerOverUI(int fingerId) {
     const auto& p = S().provider;
@@ -249,10 +274,13 @@ void Input::SetPointerOverUIProvider(std::function<bool(int)> provider) {
     S().provider = std::move(provider);
 }
 
-Vector2 Input::ScreenSize() { return S().screen; }
+Vector2 Input::ScreenSize() {
+    return S().screen;
+}
 
 void Input::SetScreenSize(int width, int height) {
-    if (width > 0 && height > 0) S().screen = {static_cast<float>(width), static_cast<float>(height)};
+    if (width > 0 && height > 0)
+        S().screen = {static_cast<float>(width), static_cast<float>(height)};
 }
 
 void Input::Reset() {
@@ -267,6 +295,8 @@ void Input::AddSource(ScriptedInput* source) {
     S().sources.push_back(source);
 }
 
-void Input::RemoveSource(ScriptedInput* source) { std::erase(S().sources, source); }
+void Input::RemoveSource(ScriptedInput* source) {
+    std::erase(S().sources, source);
+}
 
 }  // namespace engine

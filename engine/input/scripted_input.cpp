@@ -62,16 +62,28 @@ SDL_Event WindowEvent(Uint8 event) {
 
 }  // namespace
 
-ScriptedInput::ScriptedInput() { Input::AddSource(this); }
+ScriptedInput::ScriptedInput() {
+    Input::AddSource(this);
+}
 
-ScriptedInput::~ScriptedInput() { Input::RemoveSource(this); }
+ScriptedInput::~ScriptedInput() {
+    Input::RemoveSource(this);
+}
 
-void ScriptedInput::Down(std::int64_t finger, Vector2 screen) { Send(Kind::Down, finger, screen); }
-void ScriptedInput::Move(std::int64_t finger, Vector2 screen) { Send(Kind::Move, finger, screen); }
-void ScriptedInput::Up(std::int64_t finger, Vector2 screen) { Send(Kind::Up, finger, screen); }
+void ScriptedInput::Down(std::int64_t finger, Vector2 screen) {
+    Send(Kind::Down, finger, screen);
+}
+void ScriptedInput::Move(std::int64_t finger, Vector2 screen) {
+    Send(Kind::Move, finger, screen);
+}
+void ScriptedInput::Up(std::int64_t finger, Vector2 screen) {
+    Send(Kind::Up, finger, screen);
+}
 
 void ScriptedInput::Send(Kind kind, std::int64_t finger, Vector2 screen) {
-    Uint32 type = kind == Kind::Down ? SDL_FINGERDOWN : kind == Kind::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    Uint32 type = kind == Kind::Down ? SDL_FINGERDOWN
+                  : kind == Kind::Up ? SDL_FINGERUP
+                                     : SDL_FINGERMOTION;
     Input::ProcessEvent(TouchEvent(type, finger, screen));
 }
 
@@ -87,7 +99,9 @@ void ScriptedInput::MouseUp(Vector2 screen) {
     Input::ProcessEvent(MouseEvent(SDL_MOUSEBUTTONUP, screen, false));
 }
 
-void ScriptedInput::FocusLost() { Input::ProcessEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); }
+void ScriptedInput::FocusLost() {
+    Input::ProcessEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+}
 void ScriptedInput::FocusGained() {
     Input::ProcessEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
 }

@@ -1,9 +1,9 @@
 #include "engine/physics/collider2d.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/scene_object.h"
@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
 
 void WakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
@@ -60,7 +62,8 @@ Bounds2D ShapeBounds(const b2Shape* shape, const b2Transform& xf) {
             b2Vec2 v[2] = {e->m_vertex1, e->m_vertex2};
             return box(v, 2, e->m_radius);
         }
-        default: break;
+        default:
+            break;
     }
     b2AABB aabb;
     shape->ComputeAABB(&aabb, xf, 0);
@@ -79,9 +82,13 @@ Collider2D::~Collider2D() {
     }
 }
 
-bool Collider2D::Attached() const { return _body && _generation == PhysicsWorld::Generation(); }
+bool Collider2D::Attached() const {
+    return _body && _generation == PhysicsWorld::Generation();
+}
 
-bool Collider2D::HasShapes() const { return Attached() && !_fixtures.empty(); }
+bool Collider2D::HasShapes() const {
+    return Attached() && !_fixtures.empty();
+}
 
 void Collider2D::ForgetShapes() {
     _body = nullptr;
@@ -244,7 +251,9 @@ void Collider2D::ShapeChanged() {
     if (Attached()) Rebuild();
 }
 
-void Collider2D::Refresh() { ShapeChanged(); }
+void Collider2D::Refresh() {
+    ShapeChanged();
+}
 
 // Properties ------------------------------------------------------------------
 

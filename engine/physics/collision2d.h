@@ -44,7 +44,9 @@ struct Collision2D {
     /// Number of contact points.
     int ContactCount() const { return static_cast<int>(contacts.size()); }
     /// The contact point i, 0 <= i < ContactCount().
-    const ContactPoint2D& GetContact(int i) const { return contacts.at(static_cast<std::size_t>(i)); }
+    const ContactPoint2D& GetContact(int i) const {
+        return contacts.at(static_cast<std::size_t>(i));
+    }
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/contact_recorder.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <functional>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
@@ -19,7 +19,9 @@ Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 

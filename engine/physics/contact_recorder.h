@@ -16,12 +16,12 @@
 // the step (a collider switched off, an object deactivated or destroyed, a body taken out of
 // the simulation) are delivered at once, while both colliders still exist; an enter not yet
 // delivered when its pair already ended is dropped along with its exit.
+#include <box2d/b2_world_callbacks.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <box2d/b2_world_callbacks.h>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Twice the signed area; positive for counter-clockwise.
 float SignedArea2(const std::vector<Vector2>& p) {

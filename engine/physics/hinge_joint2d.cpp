@@ -1,8 +1,8 @@
 #include "engine/physics/hinge_joint2d.h"
 
-#include <algorithm>
-
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/log.h"
@@ -23,7 +23,9 @@ b2RevoluteJoint* HingeJoint2D::Joint() const {
     return (_joint && _generation == PhysicsWorld::Generation()) ? _joint : nullptr;
 }
 
-void HingeJoint2D::ForgetJoint() { _joint = nullptr; }
+void HingeJoint2D::ForgetJoint() {
+    _joint = nullptr;
+}
 
 void HingeJoint2D::OnEnable() {
     _inPlay = true;
@@ -73,7 +75,8 @@ bool HingeJoint2D::TryCreate() {
 
     const Vector2 worldAnchor = GetTransform().TransformPoint(_anchor);
     if (_autoConfigureConnectedAnchor && !_anchorResolved)
-        _connectedAnchor = other ? other->GetTransform().InverseTransformPoint(worldAnchor) : worldAnchor;
+        _connectedAnchor =
+            other ? other->GetTransform().InverseTransformPoint(worldAnchor) : worldAnchor;
     _anchorResolved = true;
     const Vector2 worldConnected =
         other ? other->GetTransform().TransformPoint(_connectedAnchor) : _connectedAnchor;

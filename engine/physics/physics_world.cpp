@@ -1,10 +1,10 @@
 #include "engine/physics/physics_world.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -108,7 +108,9 @@ void RemoveSlot(std::vector<T*>& v, T* item, std::size_t T::*slot) {
     item->*slot = kNoSlot;
 }
 
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -125,15 +127,18 @@ b2World& PhysicsWorld::EnsureWorld() {
     s.ground = s.world->CreateBody(&gd);
     auto sentinel = std::make_shared<HookSentinel>(s.generation);
     s.sentinel = sentinel;
-    s.hookId = World::AddHook(FramePhase::FixedStep,
-                              [sentinel](float dt) { PhysicsWorld::Step(dt); });
+    s.hookId =
+        World::AddHook(FramePhase::FixedStep, [sentinel](float dt) { PhysicsWorld::Step(dt); });
     return *s.world;
 }
 
+b2World& PhysicsWorld::Box2D() {
+    return EnsureWorld();
+}
 
-b2World& PhysicsWorld::Box2D() { return EnsureWorld(); }
-
-bool PhysicsWorld::Exists() { return S().world != nullptr; }
+bool PhysicsWorld::Exists() {
+    return S().world != nullptr;
+}
 
 void PhysicsWorld::Reset() {
     State& s = S();
@@ -181,7 +186,9 @@ void PhysicsWorld::SyncTransforms() {
     std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
 }
 
-Vector2 PhysicsWorld::Gravity() { return V(S().gravity); }
+Vector2 PhysicsWorld::Gravity() {
+    return V(S().gravity);
+}
 
 void PhysicsWorld::SetGravity(Vector2 g) {
     State& s = S();
@@ -189,18 +196,32 @@ void PhysicsWorld::SetGravity(Vector2 g) {
     if (s.world) s.world->SetGravity(s.gravity);
 }
 
-int PhysicsWorld::VelocityIterations() { return S().velocityIterations; }
-void PhysicsWorld::SetVelocityIterations(int n) { S().velocityIterations = std::max(1, n); }
-int PhysicsWorld::PositionIterations() { return S().positionIterations; }
-void PhysicsWorld::SetPositionIterations(int n) { S().positionIterations = std::max(1, n); }
-std::int64_t PhysicsWorld::StepCount() { return S().stepCount; }
-bool PhysicsWorld::InStep() { return S().inStep; }
+int PhysicsWorld::VelocityIterations() {
+    return S().velocityIterations;
+}
+void PhysicsWorld::SetVelocityIterations(int n) {
+    S().velocityIterations = std::max(1, n);
+}
+int PhysicsWorld::PositionIterations() {
+    return S().positionIterations;
+}
+void PhysicsWorld::SetPositionIterations(int n) {
+    S().positionIterations = std::max(1, n);
+}
+std::int64_t PhysicsWorld::StepCount() {
+    return S().stepCount;
+}
+bool PhysicsWorld::InStep() {
+    return S().inStep;
+}
 
 // Queries ---------------------------------------------------------------------
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 class RayCollector final : public b2RayCastCallback {
 public:
@@ -224,8 +245,8 @@ private:
     bool _triggers, _all;
 };
 
-std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance,
-                                  bool triggers, bool all) {
+std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, bool triggers,
+                                  bool all) {
     std::vector<RaycastHit2D> out;
     Vector2 dir = direction.Normalized();
     if (dir.SqrMagnitude() == 0.0f || !(distance > 0.0f) || !std::isfinite(distance)) return out;
@@ -306,8 +327,8 @@ std::vector<Collider2D*> CircleQuery(Vector2 c, float r, bool triggers, bool all
 
 }  // namespace
 
-std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction,
-                                                  float distance, bool hitTriggers) {
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  bool hitTriggers) {
     auto hits = CastRay(origin, direction, distance, hitTriggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
@@ -344,23 +365,34 @@ b2DestructionListener* PhysicsWorld::Destruction() {
     return listener;
 }
 
-std::uint64_t PhysicsWorld::Generation() { return S().generation; }
-std::uint64_t PhysicsWorld::StepSerial() { return S().stepSerial; }
+std::uint64_t PhysicsWorld::Generation() {
+    return S().generation;
+}
+std::uint64_t PhysicsWorld::StepSerial() {
+    return S().stepSerial;
+}
 
 b2Body* PhysicsWorld::GroundBody() {
     EnsureWorld();
     return S().ground;
 }
 
-ContactRecorder& PhysicsWorld::Contacts() { return S().contacts; }
+ContactRecorder& PhysicsWorld::Contacts() {
+    return S().contacts;
+}
 
-void PhysicsWorld::AddBody(Rigidbody2D* rb) { AddSlot(S().bodies, rb, &Rigidbody2D::_slot); }
-void PhysicsWorld::RemoveBody(Rigidbody2D* rb) { RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot); }
-void PhysicsWorld::AddCollider(Collider2D* c) { AddSlot(S().colliders, c, &Collider2D::_slot); }
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    AddSlot(S().bodies, rb, &Rigidbody2D::_slot);
+}
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
+}
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    AddSlot(S().colliders, c, &Collider2D::_slot);
+}
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     RemoveSlot(S().colliders, c, &Collider2D::_slot);
 }
-
 
 void PhysicsWorld::AddHinge(HingeJoint2D* h) {
     auto& v = S().hinges;

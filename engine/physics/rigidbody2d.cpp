@@ -1,9 +1,9 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/scene_object.h"
@@ -20,15 +20,22 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        case RigidbodyType2D::Dynamic: break;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
 
-b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 // A moved body must wake what rests on it, or a sleeping ball would hang in the air.
 void WakeTouching(b2Body* b) {
@@ -58,7 +65,9 @@ void Rigidbody2D::ForgetBody() {
     _movePosActive = _moveRotActive = false;
 }
 
-b2Body* Rigidbody2D::Body() const { return Live(); }
+b2Body* Rigidbody2D::Body() const {
+    return Live();
+}
 
 // Lifecycle -------------------------------------------------------------------
 

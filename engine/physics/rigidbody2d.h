@@ -57,7 +57,8 @@ public:
     /// Pushes the centre of mass; ignored unless the body is dynamic and simulated.
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     /// Pushes at a world point (m), which may also turn the body.
-    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(Vector2 force, Vector2 worldPoint,
+                            ForceMode2D mode = ForceMode2D::Force);
     /// Turns the body: a torque in N*m, or an angular impulse in kg*m^2/s.
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 

@@ -1,11 +1,11 @@
 #include "engine/physics/shape_builder.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/transform.h"
 
@@ -37,7 +37,9 @@ b2Vec2 ShapeBuilder::ToBody(Vector2 local) const {
     return {_a * p.x + _b * p.y + _tx, _c * p.x + _d * p.y + _ty};
 }
 
-float ShapeBuilder::ScaleLength(float length) const { return std::fabs(length) * _scale; }
+float ShapeBuilder::ScaleLength(float length) const {
+    return std::fabs(length) * _scale;
+}
 
 bool ShapeBuilder::AddCircle(Vector2 localCenter, float radius) {
     float r = ScaleLength(radius);
@@ -71,7 +73,8 @@ std::vector<b2Vec2> Hull(const std::vector<b2Vec2>& in) {
     float x0 = ps[0].x;
     for (int i = 1; i < n; ++i) {
         float x = ps[static_cast<std::size_t>(i)].x;
-        if (x > x0 || (x == x0 && ps[static_cast<std::size_t>(i)].y < ps[static_cast<std::size_t>(i0)].y)) {
+        if (x > x0 ||
+            (x == x0 && ps[static_cast<std::size_t>(i)].y < ps[static_cast<std::size_t>(i0)].y)) {
             i0 = i;
             x0 = x;
         }

@@ -1,10 +1,10 @@
 #pragma once
 // ShapeBuilder: turns a collider's local geometry into Box2D shapes in its body's frame.
-#include <memory>
-#include <vector>
-
 #include <box2d/b2_math.h>
 #include <box2d/b2_shape.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 

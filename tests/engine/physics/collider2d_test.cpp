@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/content/field_visitor.h"
@@ -74,9 +74,10 @@ TEST_F(Collider2DTest, ConcavePolygonHoldsABallInItsNotch) {
     SceneObject* ball = Ball({0, 3});
     Frames(120);
     EXPECT_NEAR(ball->GetTransform().Position().y, 0.75f, 0.02f);
-    EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 1.5f}, true), ball->GetComponent<Collider2D>()->OverlapPoint({0, 1.5f})
-                                                                 ? ball->GetComponent<Collider2D>()
-                                                                 : nullptr);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 1.5f}, true),
+              ball->GetComponent<Collider2D>()->OverlapPoint({0, 1.5f})
+                  ? ball->GetComponent<Collider2D>()
+                  : nullptr);
     EXPECT_NE(PhysicsWorld::OverlapPoint({1.5f, 1.5f}), nullptr);  // inside a wall of the cup
     EXPECT_NE(PhysicsWorld::OverlapPoint({-1.5f, 1.9f}), nullptr);
 }
@@ -146,10 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Outline{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.0f},
         Outline{"ClockwiseL", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3.0f},
-        Outline{"Cup", {{-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 0.5f}, {-1, 0.5f}, {-1, 2}, {-2, 2}}, 5.0f},
+        Outline{"Cup",
+                {{-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 0.5f}, {-1, 0.5f}, {-1, 2}, {-2, 2}},
+                5.0f},
         Outline{"SixteenGon", Circle(16), 8.0f * std::sin(2.0f * kPi / 16.0f)},
-        Outline{"Comb", {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1},
-                         {1, 1}, {1, 2}, {0, 2}}, 8.0f}),
+        Outline{"Comb",
+                {{0, 0},
+                 {5, 0},
+                 {5, 2},
+                 {4, 2},
+                 {4, 1},
+                 {3, 1},
+                 {3, 2},
+                 {2, 2},
+                 {2, 1},
+                 {1, 1},
+                 {1, 2},
+                 {0, 2}},
+                8.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Collider2DTest, QueriesSeeCollidersWhereTheyAreNow) {
@@ -199,8 +214,8 @@ public:
 };
 
 TEST_F(Collider2DTest, TypesAreCreatedByNameAndLoadTheirFields) {
-    for (const char* type : {"Rigidbody2D", "BoxCollider2D", "CircleCollider2D", "PolygonCollider2D",
-                             "EdgeCollider2D", "HingeJoint2D"}) {
+    for (const char* type : {"Rigidbody2D", "BoxCollider2D", "CircleCollider2D",
+                             "PolygonCollider2D", "EdgeCollider2D", "HingeJoint2D"}) {
         auto c = ComponentRegistry::Create(type);
         ASSERT_NE(c, nullptr) << type;
         EXPECT_STREQ(c->TypeName(), type);

@@ -71,7 +71,8 @@ TEST_P(CollisionNormalTest, NormalPointsFromTheSurfaceToTheReceiver) {
     EXPECT_EQ(floorHit->collision.rigidbody.Get(), Rb(ball));
 }
 
-INSTANTIATE_TEST_SUITE_P(Slopes, CollisionNormalTest, ::testing::Values(0.0f, 30.0f, -45.0f, 180.0f));
+INSTANTIATE_TEST_SUITE_P(Slopes, CollisionNormalTest,
+                         ::testing::Values(0.0f, 30.0f, -45.0f, 180.0f));
 
 TEST_F(ContactNoticesTest, EdgeColliderIsSolidFromBothSides) {
     auto* line = SceneObject::Create("Line");
@@ -139,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                    b->GetComponent<Collider2D>()->SetEnabled(false);
                },
                1, 1, 1, 1},
-        Ending{"DeactivateBall", [](SceneObject* b, SceneObject*, SceneObject*) { b->SetActive(false); },
-               1, 1, 0, 0},
+        Ending{"DeactivateBall",
+               [](SceneObject* b, SceneObject*, SceneObject*) { b->SetActive(false); }, 1, 1, 0, 0},
         Ending{"DestroyBallNow",
                [](SceneObject* b, SceneObject*, SceneObject*) { SceneObject::DestroyImmediate(b); },
                1, 1, 0, 0},
@@ -159,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                    f->GetComponent<Collider2D>()->SetEnabled(false);
                },
                1, 0, 1, 0},
-        Ending{"DeactivateZone", [](SceneObject*, SceneObject*, SceneObject* z) { z->SetActive(false); },
-               0, 0, 0, 1}),
+        Ending{"DeactivateZone",
+               [](SceneObject*, SceneObject*, SceneObject* z) { z->SetActive(false); }, 0, 0, 0,
+               1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactNoticesTest, ReenabledColliderEntersAgain) {

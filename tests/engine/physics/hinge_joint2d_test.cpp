@@ -33,7 +33,8 @@ TEST_F(HingeJoint2DTest, LimitsHoldUntilSwitchedOffInPlay) {
     EXPECT_NEAR(hinge->JointAngle(), -10.0f, 1.0f);
     EXPECT_NEAR(_plank->GetTransform().Rotation(), hinge->JointAngle(), 1e-3f);
     // The pinned end stays on the pin.
-    EXPECT_NEAR(Vector2::Distance(_plank->GetTransform().TransformPoint({-1, 0}), {0, 5}), 0.0f, 0.01f);
+    EXPECT_NEAR(Vector2::Distance(_plank->GetTransform().TransformPoint({-1, 0}), {0, 5}), 0.0f,
+                0.01f);
 
     hinge->SetUseLimits(false);
     Frames(30);

@@ -98,7 +98,8 @@ protected:
         return o;
     }
     /// A static box that is a trigger.
-    static engine::SceneObject* Zone(engine::Vector2 at, engine::Vector2 size, const char* name = "Zone") {
+    static engine::SceneObject* Zone(engine::Vector2 at, engine::Vector2 size,
+                                     const char* name = "Zone") {
         auto* o = Box(at, size, 0.0f, name);
         o->GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
         return o;

@@ -127,7 +127,8 @@ TEST_P(LeverTest, TurningLeverLiftsTheRestingBall) {
         angle = std::min(30.0f, angle + degreesPerFrame);
         rb->MoveRotation(angle);
         Frames(1);
-        const Vector2 local = lever->GetTransform().InverseTransformPoint(ball->GetTransform().Position());
+        const Vector2 local =
+            lever->GetTransform().InverseTransformPoint(ball->GetTransform().Position());
         if (std::fabs(local.x) < 2.0f) {
             EXPECT_GT(local.y, 0.2f) << "the ball went into the lever at frame " << frame;
         }
