@@ -35,11 +35,11 @@ constexpr int kBalls = 20;
 constexpr int kWarmupFrames = 50;
 constexpr int kWindowFrames = 200;
 
-struct WallSpec {
+struct WallPlace {
     Vector2 at, size;
     float rotation;
 };
-const WallSpec kWalls[] = {
+const WallPlace kWalls[] = {
     {{0, -0.5f}, {22, 1}, 0},  {{-10.5f, 10}, {1, 21}, 0}, {{10.5f, 10}, {1, 21}, 0},
     {{-6, 9}, {5, 0.3f}, -20}, {{6, 11}, {5, 0.3f}, 20},
 };
@@ -93,7 +93,7 @@ engine::SceneObject* EngineBox(const char* name, Vector2 at, Vector2 size, float
 void BuildEngineScene() {
     engine::World::Reset();
     engine::Statics::ResetAll();
-    for (const WallSpec& w : kWalls) EngineBox("Wall", w.at, w.size, w.rotation);
+    for (const WallPlace& w : kWalls) EngineBox("Wall", w.at, w.size, w.rotation);
     for (int i = 0; i < kBalls; ++i) {
         auto* ball = engine::SceneObject::Create("Ball");
         ball->GetTransform().SetPosition(BallStart(i));
@@ -155,7 +155,7 @@ void BuildBareScene(BareScene& s) {
     s.frame = 0;
     b2BodyDef groundDef;
     b2Body* ground = w.CreateBody(&groundDef);
-    for (const WallSpec& wall : kWalls)
+    for (const WallPlace& wall : kWalls)
         BareBox(w, b2_staticBody, wall.at, wall.size, wall.rotation, false);
     for (int i = 0; i < kBalls; ++i) {
         b2BodyDef bd;

@@ -245,7 +245,7 @@ int Input::TouchCount() {
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
-    if (index < 0 || index >= static_cast<int>(t.size())) return {};
+    if (index < 0 || index >= static_cast<int>(t.size())) return {-1, {}, {}, TouchPhase::Canceled};
     return t[static_cast<std::size_t>(index)];
 }
 

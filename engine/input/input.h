@@ -36,7 +36,7 @@ public:
 
     /// Fingers of the current frame, in the order they went down.
     static int TouchCount();
-    /// The finger at index i, 0 <= i < TouchCount().
+    /// The finger at index i, 0 <= i < TouchCount(); outside that, a touch with finger id -1.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& Touches();
 

@@ -169,11 +169,11 @@ void Collider2D::TearDown() {
 }
 
 void Collider2D::Detach(bool notify) {
-    if (!Attached()) {
+    // Even without shapes (waiting for its body) it may have pairs a rebuild left open.
+    if (Attached())
+        TearDown();
+    else
         ForgetShapes();
-        return;
-    }
-    TearDown();
     ContactRecorder& rec = PhysicsWorld::Contacts();
     rec.ColliderDetached(this, notify);
     if (notify) rec.DeliverImmediate();
