@@ -24,10 +24,14 @@ class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
+        engine::Log::SetConsoleEnabled(false);  // faults are checked through LogCapture
         ASSERT_FALSE(dir.Path().empty());
         ASSERT_TRUE(PrefsStore::Open(dir.Path()));
     }
-    void TearDown() override { engine::Statics::ResetAll(); }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        engine::Log::SetConsoleEnabled(true);
+    }
     /// Drops the store without writing, as a crash would, and opens the folder again.
     bool Restart() {
         PrefsStore::Reset();
@@ -189,8 +193,14 @@ const DamagedCase kDamaged[] = {
 
 class PrefsDamagedFile : public ::testing::TestWithParam<DamagedCase> {
 protected:
-    void SetUp() override { engine::Statics::ResetAll(); }
-    void TearDown() override { engine::Statics::ResetAll(); }
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        engine::Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        engine::Log::SetConsoleEnabled(true);
+    }
     TempFolder dir;
 };
 
