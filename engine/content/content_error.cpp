@@ -5,10 +5,14 @@
 namespace engine {
 
 std::string ContentError::Text() const {
-    std::string out = file.empty() ? std::string("content") : file;
-    if (!object.empty()) out += ": " + object;
-    if (!field.empty()) out += ": field \"" + field + "\"";
-    out += ": " + message;
+    std::string out = file;
+    auto part = [&out](const std::string& p) {
+        if (!out.empty()) out += ": ";
+        out += p;
+    };
+    if (!object.empty()) part(object);
+    if (!field.empty()) part("field \"" + field + "\"");
+    part(message);
     return out;
 }
 

@@ -374,10 +374,10 @@ void LoadVisitor::Poly(const char* name, PolyAccess& poly) {
         return;
     }
     const std::string base = TypeNames::Of(poly.Base());
-    if (!j->is_object()) return FailExpected(("null or an object with the \"kind\" of a " + base).c_str(), *j);
+    if (!j->is_object()) return FailExpected(("null or an object with a \"kind\" of " + base).c_str(), *j);
     auto kind = j->find("kind");
     if (kind == j->end() || !kind->is_string())
-        return Fail("expected an object with the \"kind\" of a " + base +
+        return Fail("expected an object with a \"kind\" of " + base +
                     (kind == j->end() ? std::string(", got no \"kind\"")
                                       : ", got \"kind\": " + ContentError::Describe(*kind)));
     const std::string& k = kind->get_ref<const std::string&>();

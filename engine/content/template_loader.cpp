@@ -282,7 +282,24 @@ private:
     }
 
     SceneObject* Nested(const json& node, SceneObject* parent, const std::string& name) {
-        std::string where = Where(parent, name);
+        auto path = node.find("template");
+        if (!path->is_string()) {
+            Fail(Where(parent, name), "template", "expected a template path, got " + ContentError::Describe(*path));
+            return nullptr;
+        }
+        const std::string& p = path->get_ref<const std::string&>();
+        ContentError inner;
+        SceneObject* prototype = ResourceStore::LoadNested(p, inner);
+        std::string where = Where(parent, node.contains("name") || !prototype ? name : prototype->Name());
+        if (!prototype) {
+            if (inner.Failed()) {
+                _err = inner;
+                _err.message += " (in the template nested at " + _file + ": " + where + ")";
+            } else {
+                Fail(where, "template", "template " + Quoted(p) + " does not load (its error is logged above)");
+            }
+            return nullptr;
+        }
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
             if (k != "template" && k != "name" && k != "tag" && k != "active" && k != "transform" &&
@@ -292,23 +309,6 @@ private:
                          " in a nested template (expected template, name, tag, active, transform or overrides)");
                 return nullptr;
             }
-        }
-        const json& path = node["template"];
-        if (!path.is_string()) {
-            Fail(where, "template", "expected a template path, got " + ContentError::Describe(path));
-            return nullptr;
-        }
-        const std::string& p = path.get_ref<const std::string&>();
-        ContentError inner;
-        SceneObject* prototype = ResourceStore::LoadNested(p, inner);
-        if (!prototype) {
-            if (inner.Failed()) {
-                _err = inner;
-                _err.message += " (in the template nested at " + _file + ": " + where + ")";
-            } else {
-                Fail(where, "template", "template " + Quoted(p) + " does not load (its error is logged above)");
-            }
-            return nullptr;
         }
         ObjectCloner cloner;
         SceneObject* copy = cloner.Clone(*prototype, parent ? &parent->GetTransform() : nullptr);
@@ -415,10 +415,10 @@ bool TemplateLoader::Parse(std::string_view text, const std::string& file, json&
 SceneObject* TemplateLoader::Build(std::string_view text, const std::string& file, ContentError& err) {
     json doc;
     if (!Parse(text, file, doc, err)) return nullptr;
-    return Build(doc, file, err);
+    return BuildDocument(doc, file, err);
 }
 
-SceneObject* TemplateLoader::Build(const json& doc, const std::string& file, ContentError& err) {
+SceneObject* TemplateLoader::BuildDocument(const json& doc, const std::string& file, ContentError& err) {
     Builder b(file, err);
     return b.BuildTemplate(doc);
 }

@@ -56,7 +56,9 @@ public:
     /// root, or nullptr with err filled, leaving nothing behind. `file` is shown in errors;
     /// its name is the root's default name.
     static SceneObject* Build(std::string_view text, const std::string& file, ContentError& err);
-    static SceneObject* Build(const nlohmann::json& doc, const std::string& file, ContentError& err);
+    /// As Build, from a parsed document.
+    static SceneObject* BuildDocument(const nlohmann::json& doc, const std::string& file,
+                                      ContentError& err);
     /// Builds the root objects of a scene file in no scene, all fields set; false with err,
     /// leaving nothing behind.
     static bool BuildScene(std::string_view text, const std::string& file,
