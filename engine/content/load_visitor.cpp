@@ -52,6 +52,11 @@ bool ReadFloat(const json& j, float& out) {
 }
 
 bool ReadVector2(const json& j, Vector2& out) {
+    // The record form {"x": .., "y": ..} is what saved records use; accept it too.
+    if (j.is_object()) {
+        if (j.size() != 2 || !j.contains("x") || !j.contains("y")) return false;
+        return ReadFloat(j["x"], out.x) && ReadFloat(j["y"], out.y);
+    }
     if (!j.is_array() || j.size() != 2) return false;
     return ReadFloat(j[0], out.x) && ReadFloat(j[1], out.y);
 }
@@ -64,6 +69,15 @@ int HexDigit(char c) {
 }
 
 bool ReadColor(const json& j, Color& out) {
+    if (j.is_object()) {
+        Color c;
+        for (auto& [k, v] : j.items()) {
+            float* ch = k == "r" ? &c.r : k == "g" ? &c.g : k == "b" ? &c.b : k == "a" ? &c.a : nullptr;
+            if (!ch || !ReadFloat(v, *ch)) return false;
+        }
+        out = c;
+        return true;
+    }
     if (j.is_array()) {
         if (j.size() != 3 && j.size() != 4) return false;
         Color c;
