@@ -56,7 +56,8 @@ std::shared_ptr<SkeletonData> Chain() {
                 break;
             default:
                 a.shape = "polygon";
-                a.points = {{0, 0}, {0.1f, 0}, {0.1f, 0.05f}, {0.05f, 0.05f}, {0.05f, 0.1f}, {0, 0.1f}};
+                a.points = {{0, 0},         {0.1f, 0},     {0.1f, 0.05f},
+                            {0.05f, 0.05f}, {0.05f, 0.1f}, {0, 0.1f}};
                 break;
         }
         SlotData slot{name, name, Color::White(), "s", {a}};
@@ -104,8 +105,7 @@ double TimeFrames(benchmark::State& state) {
     for (auto _ : state) RenderSystem::RenderFrame();
     auto t1 = std::chrono::steady_clock::now();
     state.counters["renderers"] = RenderSystem::LastRendererCount();
-    return std::chrono::duration<double>(t1 - t0).count() /
-           static_cast<double>(state.iterations());
+    return std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(state.iterations());
 }
 
 void BM_Render40Skeletons(benchmark::State& state) {

@@ -17,12 +17,12 @@ enum class EShape { Circle = 0, Box = 1, RoundedBox = 2, Polygon = 3, Capsule = 
 /// The measures of one shape in local units, centred on the origin. Which ones count
 /// depends on the kind; the defaults are the ShapeRenderer's.
 struct ShapeMeasures {
-    float radius = 0.5f;          ///< circles; nothing is drawn at 0 or less
-    Vector2 size{1.0f, 1.0f};     ///< boxes, rounded boxes and capsules
-    float cornerRadius = 0.1f;    ///< rounded boxes
-    int segments = 32;            ///< of a full circle, for round parts (3..256)
-    float lineWidth = 0.1f;       ///< lines; nothing is drawn at 0 or less
-    bool closed = false;          ///< lines: the last point joins the first
+    float radius = 0.5f;        ///< circles; nothing is drawn at 0 or less
+    Vector2 size{1.0f, 1.0f};   ///< boxes, rounded boxes and capsules
+    float cornerRadius = 0.1f;  ///< rounded boxes
+    int segments = 32;          ///< of a full circle, for round parts (3..256)
+    float lineWidth = 0.1f;     ///< lines; nothing is drawn at 0 or less
+    bool closed = false;        ///< lines: the last point joins the first
     /// Polygon corners or line points; nullptr for none. Not owned: read during the call.
     const std::vector<Vector2>* points = nullptr;
 };

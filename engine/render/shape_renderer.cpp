@@ -17,10 +17,14 @@ namespace {
 
 // Clips reach the first ShapeRenderer of their object through these names.
 const bool kAnimatedProperties = [] {
-    AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
-        "ShapeRenderer.size.x", [](ShapeRenderer& r, float x) { r.SetSize({x, r.Size().y}); });
-    AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
-        "ShapeRenderer.size.y", [](ShapeRenderer& r, float y) { r.SetSize({r.Size().x, y}); });
+    AnimatedProperty::RegisterFloatOf<ShapeRenderer>("ShapeRenderer.size.x",
+                                                     [](ShapeRenderer& r, float x) {
+                                                         r.SetSize({x, r.Size().y});
+                                                     });
+    AnimatedProperty::RegisterFloatOf<ShapeRenderer>("ShapeRenderer.size.y",
+                                                     [](ShapeRenderer& r, float y) {
+                                                         r.SetSize({r.Size().x, y});
+                                                     });
     AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
         "ShapeRenderer.radius", [](ShapeRenderer& r, float radius) { r.SetRadius(radius); });
     return true;

@@ -139,15 +139,19 @@ AnimationClip Curve(const char* property, AnimationCurve curve) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipProperty,
     ::testing::Values(
-        PropertyCase{"enabled", EShape::Box,
+        PropertyCase{"enabled",
+                     EShape::Box,
                      [] {
                          AnimationCurve off;
                          off.AddKey({0.0f, 0.0f, 0, 0, EInterpolation::Constant});
                          off.AddKey(0.5f, 1.0f);
                          return Curve("Renderer.enabled", off);
                      },
-                     {0, 0}, kBackground, kRed},
-        PropertyCase{"color", EShape::Box,
+                     {0, 0},
+                     kBackground,
+                     kRed},
+        PropertyCase{"color",
+                     EShape::Box,
                      [] {
                          ColorBinding b{"", "Renderer.color", {}};
                          b.track.stepped = true;
@@ -156,16 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                          clip.colors.push_back(b);
                          return clip;
                      },
-                     {0, 0}, kGreen, kBlue},
-        PropertyCase{"size_x", EShape::Box,
-                     [] { return Curve("ShapeRenderer.size.x", AnimationCurve::Linear(0, 1, 0.5f, 3)); },
-                     {1.2f, 0}, kBackground, kRed},
-        PropertyCase{"size_y", EShape::Box,
-                     [] { return Curve("ShapeRenderer.size.y", AnimationCurve::Linear(0, 1, 0.5f, 3)); },
-                     {0, -1.2f}, kBackground, kRed},
-        PropertyCase{"radius", EShape::Circle,
-                     [] { return Curve("ShapeRenderer.radius", AnimationCurve::Linear(0, 0.5f, 0.5f, 0)); },
-                     {0, 0}, kRed, kBackground}),
+                     {0, 0},
+                     kGreen,
+                     kBlue},
+        PropertyCase{
+            "size_x",
+            EShape::Box,
+            [] { return Curve("ShapeRenderer.size.x", AnimationCurve::Linear(0, 1, 0.5f, 3)); },
+            {1.2f, 0},
+            kBackground,
+            kRed},
+        PropertyCase{
+            "size_y",
+            EShape::Box,
+            [] { return Curve("ShapeRenderer.size.y", AnimationCurve::Linear(0, 1, 0.5f, 3)); },
+            {0, -1.2f},
+            kBackground,
+            kRed},
+        PropertyCase{
+            "radius",
+            EShape::Circle,
+            [] { return Curve("ShapeRenderer.radius", AnimationCurve::Linear(0, 0.5f, 0.5f, 0)); },
+            {0, 0},
+            kRed,
+            kBackground}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererAnimatedProperty, AColorOverrideStillCoversTheAnimatedBaseColour) {

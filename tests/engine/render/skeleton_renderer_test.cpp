@@ -30,7 +30,8 @@ AttachmentData Attachment(const char* name, const char* shape, Color color) {
     return a;
 }
 
-SlotData Slot(const char* name, const char* bone, AttachmentData shown, Color tint = Color::White()) {
+SlotData Slot(const char* name, const char* bone, AttachmentData shown,
+              Color tint = Color::White()) {
     SlotData s;
     s.name = name;
     s.bone = bone;
@@ -103,7 +104,7 @@ TEST_F(SkeletonRendererTest, DrawsEachAttachmentOnItsBoneInItsColour) {
     EXPECT_EQ(PixelAt({-1.8f, -1.0f}), C32(kYellow));
     EXPECT_EQ(PixelAt({-0.2f, -1.0f}), C32(kYellow));
     EXPECT_EQ(PixelAt({-1.0f, -0.6f}), C32(kBackground));  // above the bar's half height
-    EXPECT_EQ(PixelAt({1.0f, -1.0f}), C32(kGreen));         // white ball × green slot
+    EXPECT_EQ(PixelAt({1.0f, -1.0f}), C32(kGreen));        // white ball × green slot
     EXPECT_EQ(PixelAt({1.0f, -0.6f}), C32(kGreen));
     EXPECT_EQ(PixelAt({0.25f, -1.0f}), C32(kBackground));  // between bar and ball
     EXPECT_EQ(PixelAt({1.4f, -0.6f}), C32(kBackground));   // inside the ball's box, not the ball
@@ -229,8 +230,8 @@ class AttachmentShapes : public SkeletonRendererTest,
 TEST_P(AttachmentShapes, CoverTheSamePixelsAsTheShapeRenderer) {
     const KindCase& k = GetParam();
     const Color colour{0.9f, 0.3f, 0.6f, 1.0f};
-    const std::vector<Vector2> l = {{0, 0}, {1.5f, 0}, {1.5f, 0.75f}, {0.75f, 0.75f},
-                                    {0.75f, 1.5f}, {0, 1.5f}};
+    const std::vector<Vector2> l = {{0, 0},         {1.5f, 0},     {1.5f, 0.75f},
+                                    {0.75f, 0.75f}, {0.75f, 1.5f}, {0, 1.5f}};
     const Vector2 size{1.6f, 0.7f};
     const float radius = 0.8f;
 
