@@ -299,6 +299,17 @@ void World::QueueDestroy(SceneObject* obj) {
 void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
 
 namespace {
+// An error escaping OnDestroy reaches the engine here: it is logged and destruction goes
+// on, so one faulty component cannot leave a half-destroyed tree behind.
+void CallOnDestroy(Component& c) {
+    try {
+        c.OnDestroy();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("error in OnDestroy of ") + c.TypeName() + " on \"" + c.Name() +
+                   "\": " + e.what());
+    }
+}
+
 void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Transform* ch : o.GetTransform().Children()) CollectSubtree(ch->Owner(), out);
@@ -332,7 +343,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
             StopRoutines(*c);
             if (c->_awoken) {
                 c->_awoken = false;
-                c->OnDestroy();
+                CallOnDestroy(*c);
             }
         }
     }
@@ -375,7 +386,7 @@ void World::DestroyComponentNow(Component* c) {
     StopRoutines(*c);
     if (c->_awoken) {
         c->_awoken = false;
-        c->OnDestroy();
+        CallOnDestroy(*c);
     }
     if (c->_listIndex != kNoSlot) DisableComponent(*c);
     State& s = S();
