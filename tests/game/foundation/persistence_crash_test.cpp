@@ -1,12 +1,11 @@
 // A writer process that changes preference values and saves the profile in a tight loop is
 // killed at random moments; every time, the store must reopen whole, each value at its
 // last flushed state or at the one that was being flushed.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
@@ -31,6 +30,7 @@ namespace {
 constexpr int kKinds = 4;  // soft currency, selected item, profile, int array
 constexpr const char* kProfileKey = "Kelvane_ProfileData";
 constexpr const char* kArrayKey = "Recent";
+constexpr int kReady = -1;  // sent once the writer has opened the store
 
 /// Runs in the child: step after step, one flushed change each, reporting every step whose
 /// flush has returned. Never returns.
@@ -42,16 +42,24 @@ constexpr const char* kArrayKey = "Recent";
     kelvane::Profile profile;
     profile.Load();
     kelvane::PrefsIntArray recent(kArrayKey);
+    const int ready = kReady;
+    if (::write(progressFd, &ready, sizeof ready) != sizeof ready) ::_exit(3);
     for (int step = firstStep; step < firstStep + 1'000'000; ++step) {
         switch (step % kKinds) {
-            case 0: Saves::SoftCurrency().SetValue(step); break;
-            case 1: Saves::SelectedStoreItem().SetValue("skin_" + std::to_string(step)); break;
+            case 0:
+                Saves::SoftCurrency().SetValue(step);
+                break;
+            case 1:
+                Saves::SelectedStoreItem().SetValue("skin_" + std::to_string(step));
+                break;
             case 2:
                 profile.Data().SetLevel(step);
                 profile.Data().SetKeysGotLevelList({step, step + 1});
                 profile.Save();
                 break;
-            default: recent.SetValue(std::vector<int>{step, -step}); break;
+            default:
+                recent.SetValue(std::vector<int>{step, -step});
+                break;
         }
         if (::write(progressFd, &step, sizeof step) != sizeof step) ::_exit(3);
     }
@@ -82,7 +90,8 @@ bool StoreIsAtStep(int s, std::string& why) {
         std::string error;
         if (!engine::JsonRecord::FromJson(profileText, d, &error)) {
             why += " profile unreadable (" + error + ")";
-        } else if (d.Level() != level || d.KeysGotLevelList() != std::vector<int>{level, level + 1}) {
+        } else if (d.Level() != level ||
+                   d.KeysGotLevelList() != std::vector<int>{level, level + 1}) {
             why += " profile";
         }
     }
@@ -92,7 +101,8 @@ bool StoreIsAtStep(int s, std::string& why) {
         if (!arrayText.empty()) why += " array";
     } else {
         kelvane::PrefsIntArray::ArrayWrapper w;
-        if (!engine::JsonRecord::FromJson(arrayText, w) || w.Array != std::vector<int>{array, -array})
+        if (!engine::JsonRecord::FromJson(arrayText, w) ||
+            w.Array != std::vector<int>{array, -array})
             why += " array";
     }
     return why.empty();
@@ -118,6 +128,17 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
             RunWriter(dir.Path(), done + 1, fds[1]);
         }
         ::close(fds[1]);
+        // Half the kills count from the fork, so some land while the writer starts up; the
+        // others from the writer's first report, so a slow start (sanitizers) still leaves
+        // most of them among the flushes.
+        int step = 0;
+        if (round % 2 == 1) {
+            if (::read(fds[0], &step, sizeof step) != sizeof step || step != kReady) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                FAIL() << "the writer did not start";
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -125,8 +146,10 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself with status " << status;
 
-        int reported = done, step = 0;
-        while (::read(fds[0], &step, sizeof step) == sizeof step) reported = step;
+        int reported = done;
+        while (::read(fds[0], &step, sizeof step) == sizeof step) {
+            if (step != kReady) reported = step;
+        }
         ::close(fds[0]);
 
         engine::LogCapture log;
@@ -150,7 +173,7 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
     }
     RecordProperty("steps", done);
     RecordProperty("inFlightKills", inFlightSeen);
-    EXPECT_GT(done, kKills) << "the writers hardly wrote anything";
+    EXPECT_GT(done, kKills / 4) << "the writers hardly wrote anything";
 }
 
 }  // namespace
