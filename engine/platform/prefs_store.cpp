@@ -63,7 +63,10 @@ std::string ParseEntries(const std::string& text, std::map<std::string, Entry>& 
     } catch (const json::exception&) {
         return "not valid JSON (a number is out of range)";
     }
-    if (!root.is_object()) return std::string("not a JSON object but ") + root.type_name();
+    if (!root.is_object()) {
+        return std::string("not a JSON object but ") + (root.is_array() ? "an " : "a ") +
+               root.type_name();
+    }
     int badMembers = 0;
     std::string first;
     for (auto it = root.begin(); it != root.end(); ++it) {

@@ -35,6 +35,7 @@ public:
     static void Close();
     /// Drops the store without writing anything (tests; also what a crash looks like).
     static void Reset();
+    /// True between Open and Close.
     static bool IsOpen();
     /// The folder and the file of the open store; empty when closed.
     static const std::string& Folder();

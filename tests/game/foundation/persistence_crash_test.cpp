@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -113,7 +114,9 @@ using PersistenceCrash = testing_support::PrefsFixture;
 TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn) {
     PrefsStore::Reset();
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    // The longest wait before a kill, kept near a few steps of the writer however fast it
+    // runs here (sanitizers and a loaded machine slow it down).
+    int maxDelayUs = 4000;
     const int kKills = 500;
     int done = 0;  // steps known to be on disk
     int inFlightSeen = 0;
@@ -139,16 +142,22 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
                 FAIL() << "the writer did not start";
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself with status " << status;
 
+        const int before = done;
         int reported = done;
         while (::read(fds[0], &step, sizeof step) == sizeof step) {
             if (step != kReady) reported = step;
+        }
+        if (round % 2 == 1) {
+            if (reported == before) maxDelayUs = std::min(maxDelayUs * 5 / 4, 100'000);
+            if (reported > before + 3) maxDelayUs = std::max(maxDelayUs * 4 / 5, 500);
         }
         ::close(fds[0]);
 
