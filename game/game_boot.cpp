@@ -1,5 +1,7 @@
 #include "game/game_boot.h"
 
+#include <filesystem>
+
 #include "engine/app/app.h"
 #include "engine/content/resource_store.h"
 #include "engine/content/scene_file_loader.h"
@@ -33,6 +35,11 @@ bool GameBoot::Boot(const GameOptions& options) {
     // A damaged store is logged, kept aside and started anew; play goes on either way.
     engine::PrefsStore::Open(data);
     engine::App::AddShutdownCallback([] {
+        // The last frame drawn is still in the target: that is the screenshot of a run.
+        if (!g_options.screenshotDir.empty() && g_options.sandbox) {
+            std::filesystem::create_directories(g_options.screenshotDir);
+            engine::RenderSystem::SaveScreenshot(g_options.screenshotDir + "/sandbox.png");
+        }
         engine::RenderSystem::Shutdown();
         engine::PrefsStore::Close();
     });
