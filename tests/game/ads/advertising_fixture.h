@@ -1,0 +1,152 @@
+#pragma once
+// A started-on-demand advertising service over a simulated network on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/content/field_visitor.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/ads/ad_network_provider.h"
+#include "game/ads/advertising.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ads_testing {
+
+/// Sets primitive fields by name, as content loading would, and notes every name visited.
+class FieldSetter final : public engine::FieldVisitor {
+public:
+    using Value = std::variant<int, bool, std::string>;
+    explicit FieldSetter(std::map<std::string, Value> values) : _values(std::move(values)) {}
+
+    Mode GetMode() const override { return Mode::Load; }
+    void Primitive(const char* name, engine::PrimitivePtr p) override {
+        visited.push_back(name);
+        auto it = _values.find(name);
+        if (it == _values.end()) return;
+        std::visit(
+            [&](auto* field) {
+                using Field = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<Field, int> || std::is_same_v<Field, bool> ||
+                              std::is_same_v<Field, std::string>) {
+                    if (auto* v = std::get_if<Field>(&it->second)) *field = *v;
+                }
+            },
+            p);
+    }
+    void List(const char*, engine::ListAccess&) override {}
+    void Record(const char*, engine::RecordAccess&) override {}
+    void Reference(const char*, engine::ReferenceAccess&) override {}
+    void Path(const char*, engine::PathAccess&) override {}
+    void Poly(const char*, engine::PolyAccess&) override {}
+
+    std::vector<std::string> visited;
+
+private:
+    std::map<std::string, Value> _values;
+};
+
+struct ServiceFields {
+    int interstitialTimer = 30;
+    bool debug = false;
+    std::string androidKey = "android-key-0001";
+    std::string iosKey = "ios-key-0002";
+};
+
+class AdvertisingTest : public testing_support::EngineTest {
+protected:
+    std::shared_ptr<engine::SimulatedAdNetwork> net;
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Log::SetConsoleEnabled(false);
+        UseNetwork({});
+    }
+    void TearDown() override {
+        // The world goes first: the service leaves the network before the network goes.
+        EngineTest::TearDown();
+        net.reset();
+        engine::Log::SetConsoleEnabled(true);
+    }
+
+    /// A fresh network on the virtual clock, synced with the frames, as the game's network.
+    void UseNetwork(engine::SimulatedAdSettings settings) {
+        settings.clock = engine::WorkerClock::Virtual;
+        net = std::make_shared<engine::SimulatedAdNetwork>(settings);
+        net->AttachToFrameLoop();
+        kelvane::AdNetworkProvider::Set(net);
+    }
+    void ChangeSettings(void (*change)(engine::SimulatedAdSettings&)) {
+        engine::SimulatedAdSettings s = net->Settings();
+        change(s);
+        net->SetSettings(s);
+    }
+
+    /// A service object with its authored fields; inactive until activated when asked.
+    kelvane::Advertising* AddService(const ServiceFields& f = {}, bool active = true) {
+        engine::SceneObject* obj = engine::SceneObject::Create("Advertising");
+        obj->SetActive(false);
+        auto* service = obj->AddComponent<kelvane::Advertising>();
+        FieldSetter setter({{"_adNetworkAppKeyIos", f.iosKey},
+                            {"_adNetworkAppKeyAndroid", f.androidKey},
+                            {"_interstitialTimer", f.interstitialTimer},
+                            {"_debug", f.debug}});
+        service->Visit(setter);
+        obj->SetActive(active);
+        return service;
+    }
+    /// A service that has started (one frame after activation).
+    kelvane::Advertising* StartService(const ServiceFields& f = {}) {
+        kelvane::Advertising* service = AddService(f);
+        Frames(1);
+        EXPECT_EQ(kelvane::Advertising::Instance(), service);
+        return service;
+    }
+    /// Runs frames for the seconds of wall-clock time.
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    /// Runs frames until every queued callback kind has been handled.
+    void Drain(int maxFrames = 200) {
+        for (int i = 0; i < maxFrames && kelvane::Advertising::PendingCallbacks() > 0; ++i)
+            Frames(1);
+        ASSERT_EQ(kelvane::Advertising::PendingCallbacks(), 0u);
+    }
+    /// Runs frames until a rewarded video is available and the queue is empty.
+    void WaitForVideo() {
+        for (int i = 0; i < 600 && !net->IsRewardedVideoAvailable(); ++i) Frames(1);
+        ASSERT_TRUE(net->IsRewardedVideoAvailable());
+        Drain();
+    }
+    /// Requests of the kind made of the network so far.
+    int CountRequests(engine::AdRequestKind kind) const {
+        int n = 0;
+        for (const auto& r : net->Requests()) n += r.kind == kind ? 1 : 0;
+        return n;
+    }
+};
+
+/// Counts the runs of one reward callback and the threads they ran on.
+struct RewardProbe {
+    int runs = 0;
+    std::vector<std::thread::id> threads;
+    kelvane::Advertising::Callback Callback() {
+        return [this] {
+            ++runs;
+            threads.push_back(std::this_thread::get_id());
+        };
+    }
+    bool AllOn(std::thread::id id) const {
+        for (auto t : threads)
+            if (t != id) return false;
+        return true;
+    }
+};
+
+}  // namespace ads_testing
