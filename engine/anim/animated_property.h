@@ -1,0 +1,60 @@
+#pragma once
+// AnimatedProperty: named float and colour setters that clips can drive.
+//
+// Clips bind curves to properties by name, so the animation layer needs no knowledge of the
+// components it animates. Built in: "position.x", "position.y", "rotation" (degrees),
+// "scale.x", "scale.y" (local transform) and "active" (the object's active flag, on above
+// 0.5). Other layers register their own, usually from a static initialiser in the .cpp of
+// the component they touch:
+//
+//   static const bool kAlpha = engine::AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
+//       "ShapeRenderer.color.a", [](ShapeRenderer& r, float a) { ... });
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+class AnimatedProperty {
+public:
+    /// Applies a value to the object; false when the object has nothing to apply it to.
+    using FloatSetter = std::function<bool(SceneObject& target, float value)>;
+    using ColorSetter = std::function<bool(SceneObject& target, Color value)>;
+
+    /// Adds a float property; false (and the first one kept) when the name is taken.
+    static bool RegisterFloat(const std::string& name, FloatSetter setter);
+    /// Adds a colour property; false (and the first one kept) when the name is taken.
+    static bool RegisterColor(const std::string& name, ColorSetter setter);
+
+    /// A float property applied to the first component C of the target object.
+    template <typename C, typename F>
+    static bool RegisterFloatOf(const std::string& name, F fn) {
+        return RegisterFloat(name, [fn](SceneObject& o, float v) {
+            C* c = o.GetComponent<C>();
+            if (!c) return false;
+            fn(*c, v);
+            return true;
+        });
+    }
+    /// A colour property applied to the first component C of the target object.
+    template <typename C, typename F>
+    static bool RegisterColorOf(const std::string& name, F fn) {
+        return RegisterColor(name, [fn](SceneObject& o, Color v) {
+            C* c = o.GetComponent<C>();
+            if (!c) return false;
+            fn(*c, v);
+            return true;
+        });
+    }
+
+    /// Sets the named float property on the object; false when unknown or not applicable.
+    static bool SetFloat(SceneObject& target, const std::string& name, float value);
+    /// Sets the named colour property on the object; false when unknown or not applicable.
+    static bool SetColor(SceneObject& target, const std::string& name, Color value);
+    static bool HasFloat(const std::string& name);
+    static bool HasColor(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// AnimationCurve: a float over time, from keyframes with tangents.
+#include <vector>
+
+namespace engine {
+
+class FieldVisitor;
+
+/// How the segment that leaves a key is drawn (stored as its int value in content).
+enum class EInterpolation {
+    Hermite = 0,   ///< cubic through both keys with the keys' tangents
+    Linear = 1,    ///< straight line to the next key
+    Constant = 2,  ///< holds this key's value until the next key
+};
+
+/// What a curve does outside its first and last key (stored as its int value).
+enum class EWrapMode {
+    Clamp = 0,     ///< keeps the end value
+    Loop = 1,      ///< repeats the keyed span
+    PingPong = 2,  ///< repeats the keyed span forwards and backwards
+};
+
+/// One key of a curve. Tangents are slopes in value units per second.
+struct Keyframe {
+    float time = 0.0f;        ///< seconds
+    float value = 0.0f;
+    float inTangent = 0.0f;   ///< slope arriving at the key
+    float outTangent = 0.0f;  ///< slope leaving the key
+    EInterpolation interpolation = EInterpolation::Hermite;  ///< of the segment after the key
+
+    void Visit(FieldVisitor& v);
+};
+
+/// A curve of keys kept in time order. An empty curve evaluates to 0.
+struct AnimationCurve {
+    std::vector<Keyframe> keys;
+    EWrapMode preWrapMode = EWrapMode::Clamp;   ///< before the first key
+    EWrapMode postWrapMode = EWrapMode::Clamp;  ///< after the last key
+
+    /// Loading sorts the keys by time, so authored keys may come in any order.
+    void Visit(FieldVisitor& v);
+
+    /// The value at time t (seconds).
+    float Evaluate(float t) const;
+    bool Empty() const { return keys.empty(); }
+    /// Time of the first key; 0 when empty.
+    float StartTime() const;
+    /// Time of the last key; 0 when empty.
+    float EndTime() const;
+    /// Inserts a key in time order; a key already at that time is replaced.
+    void AddKey(const Keyframe& key);
+    /// Inserts a key with flat tangents.
+    void AddKey(float time, float value);
+    /// Restores time order after keys were edited directly (stable for equal times).
+    void SortKeys();
+
+    /// A straight line from (t0, v0) to (t1, v1), clamped outside.
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+    /// An S-shaped ease from (t0, v0) to (t1, v1): flat at both ends.
+    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+    /// A constant value over [t0, t1].
+    static AnimationCurve Constant(float t0, float t1, float value);
+};
+
+}  // namespace engine

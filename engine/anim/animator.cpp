@@ -1,0 +1,279 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/anim_asset_source.h"
+#include "engine/anim/animation_event_receiver.h"
+#include "engine/anim/playhead.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animator);
+
+namespace {
+const std::string kNoState;
+}  // namespace
+
+void Animator::Visit(FieldVisitor& v) {
+    v.Field("_controller", _controller);
+    v.Field("_controllerData", _controllerData);
+    v.Field("_speed", _speed);
+    v.Field("_unscaledTime", _unscaledTime);
+    v.Field("_keepStateOnDisable", _keepStateOnDisable);
+    // New fields on a live animator invalidate the resolved states and clips.
+    if (v.GetMode() == FieldVisitor::Mode::Load) Unbind();
+}
+
+void Animator::Unbind() {
+    ++_entry;  // a walk in progress stops: its state and clip are gone
+    _bound = false;
+    _active = nullptr;
+    _clips.clear();
+    _state = -1;
+    _time = 0.0;
+    _finished = false;
+}
+
+void Animator::EnsureBound() {
+    if (_bound) return;
+    _bound = true;
+    const std::string where = "Animator on \"" + Owner().Name() + "\": ";
+    if (!_controller.path.empty()) {
+        _active = AnimAssetSource<AnimatorController>::Load(_controller.path);
+        if (!_active) Log::Error(where + "controller \"" + _controller.path + "\" did not load");
+    } else {
+        _active = &_controllerData;
+    }
+    if (!_active) return;
+    for (const std::string& p : _active->Problems()) Log::Error(where + p);
+    _clips.clear();
+    for (const AnimatorState& s : _active->states) {
+        const AnimationClip* clip = &s.inlineClip;
+        if (!s.clip.path.empty()) {
+            clip = AnimAssetSource<AnimationClip>::Load(s.clip.path);
+            if (!clip)
+                Log::Error(where + "clip \"" + s.clip.path + "\" of state \"" + s.name +
+                           "\" did not load");
+        }
+        if (clip)
+            for (const std::string& m : clip->MissingTargets(Owner()))
+                Log::Warning(where + "state \"" + s.name + "\": " + m);
+        _clips.push_back(clip);
+    }
+    for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
+}
+
+void Animator::SetController(AnimatorController controller) {
+    _controllerData = std::move(controller);
+    _controller.path.clear();
+    Unbind();
+    _restartOnEnable = false;
+    if (IsActiveAndEnabled()) {
+        EnsureBound();
+        EnterDefaultState();
+    }
+}
+
+const AnimatorController* Animator::Controller() const { return _bound ? _active : nullptr; }
+
+void Animator::OnEnable() {
+    EnsureBound();
+    bool restart = _state < 0 || _restartOnEnable;
+    _restartOnEnable = false;
+    if (restart) EnterDefaultState();  // last: a listener may destroy the animator
+}
+
+void Animator::OnDisable() {
+    if (_keepStateOnDisable) return;
+    _restartOnEnable = true;
+    _triggers.clear();
+    ResetParameters();
+}
+
+void Animator::ResetParameters() {
+    _parameters.clear();
+    if (_active)
+        for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
+}
+
+void Animator::Update() {
+    Advance(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
+
+const AnimationClip* Animator::ClipOf(int state) const {
+    if (state < 0 || state >= static_cast<int>(_clips.size())) return nullptr;
+    return _clips[state];
+}
+
+bool Animator::Loops() const {
+    return _active && _state >= 0 && _active->states[_state].loop;
+}
+
+void Animator::EnterDefaultState() {
+    if (!_active) return;
+    int i = _active->DefaultStateIndex();
+    if (i >= 0) EnterState(i, 0.0);
+}
+
+void Animator::EnterState(int index, double time) {
+    _state = index;
+    _time = std::max(0.0, time);
+    _finished = false;
+    const std::uint64_t entry = ++_entry;
+    // The state's name is copied: a listener may replace the controller.
+    std::string name = _active->states[index].name;
+    SampleCurrent();
+    if (_entry != entry) return;  // applying the clip woke something that switched state
+    std::shared_ptr<Events> keep = _events;
+    keep->stateEntered.Raise(name);
+}
+
+void Animator::SampleCurrent() {
+    const AnimationClip* clip = ClipOf(_state);
+    if (!clip) return;
+    double len = clip->Length();
+    double t = _time;
+    if (len > 0.0 && Loops()) t = std::fmod(t, len);
+    clip->SampleAnimation(Owner(), static_cast<float>(t));
+}
+
+bool Animator::Play(const std::string& stateName, float normalizedTime) {
+    EnsureBound();
+    int i = _active ? _active->FindState(stateName) : -1;
+    if (i < 0) {
+        Log::Warning("Animator on \"" + Owner().Name() + "\": no state \"" + stateName + "\"");
+        return false;
+    }
+    _restartOnEnable = false;
+    const AnimationClip* clip = ClipOf(i);
+    double len = clip ? clip->Length() : 0.0;
+    EnterState(i, static_cast<double>(normalizedTime) * len);
+    return true;
+}
+
+void Animator::SetTrigger(const std::string& name) { _triggers.insert(name); }
+void Animator::ResetTrigger(const std::string& name) { _triggers.erase(name); }
+bool Animator::IsTriggerSet(const std::string& name) const { return _triggers.count(name) > 0; }
+void Animator::SetBool(const std::string& name, bool value) { _parameters[name] = value ? 1.0f : 0.0f; }
+bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
+void Animator::SetInt(const std::string& name, int value) { _parameters[name] = static_cast<float>(value); }
+int Animator::GetInt(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
+void Animator::SetFloat(const std::string& name, float value) { _parameters[name] = value; }
+
+float Animator::GetFloat(const std::string& name) const {
+    auto it = _parameters.find(name);
+    return it == _parameters.end() ? 0.0f : it->second;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    if (!_active || _state < 0) return kNoState;
+    return _active->states[_state].name;
+}
+
+bool Animator::IsInState(const std::string& name) const {
+    return _active && _state >= 0 && CurrentStateName() == name;
+}
+
+bool Animator::HasState(const std::string& name) const {
+    const AnimatorController* c = _active;
+    if (!_bound)
+        c = _controller.path.empty() ? &_controllerData
+                                     : AnimAssetSource<AnimatorController>::Load(_controller.path);
+    return c && c->FindState(name) >= 0;
+}
+
+float Animator::CurrentClipLength() const {
+    const AnimationClip* clip = ClipOf(_state);
+    return clip ? clip->Length() : 0.0f;
+}
+
+float Animator::NormalizedTime() const {
+    if (!_active || _state < 0) return 0.0f;
+    float len = CurrentClipLength();
+    return len > 0.0f ? static_cast<float>(_time / len) : 1.0f;
+}
+
+void Animator::DeliverEvent(std::string name) {
+    std::shared_ptr<LifeToken> life = Life();
+    std::shared_ptr<Events> keep = _events;
+    keep->animationEvent.Raise(name);
+    if (!life->alive) return;
+    // Receivers are held by handle: one may remove another while it runs.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : Owner().Components())
+        if (c->Alive() && dynamic_cast<IAnimationEventReceiver*>(c.get()))
+            receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.Get();
+        if (c && c->Enabled()) dynamic_cast<IAnimationEventReceiver*>(c)->OnAnimationEvent(name);
+    }
+}
+
+void Animator::Advance(float seconds) {
+    EnsureBound();
+    if (!_active || _state < 0) return;
+    const AnimatorState& state = _active->states[_state];
+    double step = static_cast<double>(seconds) * _speed * state.speed;
+    if (!(step > 0.0)) step = 0.0;
+    const AnimationClip* clip = ClipOf(_state);
+    double prev = _time;
+    _time += step;
+
+    // Listeners may destroy this animator or switch its state; both end this update.
+    std::shared_ptr<LifeToken> life = Life();
+    const std::uint64_t entry = _entry;
+    auto same = [&] { return life->alive && _entry == entry; };
+    if (clip) {
+        const bool loop = state.loop;
+        const std::string name = state.name;
+        bool goOn = WalkPlayhead(
+            prev, _time, clip->Length(), loop, clip->events,
+            [&](const AnimationEvent& e) {
+                DeliverEvent(e.name);
+                return same();
+            },
+            [&] {
+                if (loop || _finished) return true;
+                _finished = true;
+                std::shared_ptr<Events> keep = _events;
+                keep->stateFinished.Raise(name);
+                return same();
+            });
+        if (!goOn) return;
+    } else if (!_finished && !state.loop && step > 0.0) {
+        _finished = true;
+        std::string name = state.name;
+        std::shared_ptr<Events> keep = _events;
+        keep->stateFinished.Raise(name);
+        if (!same()) return;
+    }
+    if (!TakeTransition()) SampleCurrent();
+}
+
+bool Animator::TakeTransition() {
+    const std::string& current = CurrentStateName();
+    for (const AnimatorTransition& t : _active->transitions) {
+        if (t.FromAnyState() ? t.to == current : t.from != current) continue;
+        if (!t.trigger.empty() && !_triggers.count(t.trigger)) continue;
+        if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
+        bool ok = true;
+        for (const AnimatorCondition& c : t.conditions)
+            if (!c.Holds(GetFloat(c.parameter))) {
+                ok = false;
+                break;
+            }
+        if (!ok) continue;
+        int target = _active->FindState(t.to);
+        if (target < 0) continue;
+        if (!t.trigger.empty()) _triggers.erase(t.trigger);
+        EnterState(target, 0.0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace engine

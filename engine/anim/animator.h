@@ -1,0 +1,130 @@
+#pragma once
+// Animator: plays the states of a controller on its object and moves between them.
+//
+// - On enable the animator enters the controller's default state (its clip is applied at
+//   once). After a disable it starts over in the default state, with its parameters back to
+//   their starting values and no triggers set, unless `_keepStateOnDisable` is set. A Play()
+//   while disabled is kept.
+// - Each Update advances the current state by the frame time (unscaled when
+//   `_unscaledTime` is set) × the animator's speed × the state's speed, raises the clip's
+//   events that were passed, raises OnStateFinished when a non-looping state reaches its
+//   end, then takes the first transition whose requirements hold (see AnimatorTransition),
+//   or else applies the clip at the new time. Entering a state restarts it from 0 and
+//   applies its clip at once.
+// - Clip events go to OnAnimationEvent and to the enabled IAnimationEventReceiver
+//   components on the object.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    ENGINE_COMPONENT(Animator)
+
+    void Visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// Replaces the controller with a copy of the given one (built in code) and, when
+    /// active, enters its default state.
+    void SetController(AnimatorController controller);
+    /// The controller in use; nullptr when none loaded.
+    const AnimatorController* Controller() const;
+
+    /// Enters the named state at the normalized time (cycles of its clip). False, logged and
+    /// nothing changed when there is no such state.
+    bool Play(const std::string& stateName, float normalizedTime = 0.0f);
+    /// Sets a trigger; it stays set until a transition consumes it or it is reset.
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetInt(const std::string& name, int value);
+    int GetInt(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    /// The parameter's value; 0 for an unknown one.
+    float GetFloat(const std::string& name) const;
+
+    /// Name of the current state; empty when none.
+    const std::string& CurrentStateName() const;
+    bool IsInState(const std::string& name) const;
+    bool HasState(const std::string& name) const;
+    /// Time in the current state in cycles of its clip (1.5 is halfway through the second
+    /// loop); 1 for a clip of no length; 0 with no state.
+    float NormalizedTime() const;
+    /// Seconds played in the current state (speeds applied).
+    float StateTime() const { return static_cast<float>(_time); }
+    /// Length in seconds of the current state's clip; 0 when none.
+    float CurrentClipLength() const;
+
+    /// Multiplier of the play rate of every state; negative values count as 0.
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+    /// Whether the animator runs on unscaled frame time (menus while the game is paused).
+    bool UnscaledTime() const { return _unscaledTime; }
+    void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
+
+    /// Advances the current state by seconds of animator time (Update does this with the
+    /// frame time); events, finishes and transitions as described above.
+    void Advance(float seconds);
+
+private:
+    // The events live in a shared block so that a listener may destroy the animator while
+    // one of them is being raised.
+    struct Events {
+        Event<const std::string&> stateEntered, stateFinished, animationEvent;
+    };
+    std::shared_ptr<Events> _events = std::make_shared<Events>();
+
+public:
+    /// Raised with the state's name each time a state is entered.
+    Event<const std::string&>& OnStateEntered = _events->stateEntered;
+    /// Raised with the state's name when a non-looping state reaches its end (once per entry).
+    Event<const std::string&>& OnStateFinished = _events->stateFinished;
+    /// Raised with an event's name when playback passes it.
+    Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
+
+private:
+    void EnsureBound();
+    void Unbind();
+    void EnterState(int index, double time);
+    void EnterDefaultState();
+    void ResetParameters();
+    bool TakeTransition();
+    void SampleCurrent();
+    const AnimationClip* ClipOf(int state) const;
+    bool Loops() const;
+    void DeliverEvent(std::string name);  // a copy: listeners may replace the clip
+
+    // Authored.
+    AssetRef<AnimatorController> _controller;  // shared controller; wins over _controllerData
+    AnimatorController _controllerData;        // inline controller
+    float _speed = 1.0f;
+    bool _unscaledTime = false;
+    bool _keepStateOnDisable = false;
+
+    // Runtime.
+    bool _bound = false;
+    const AnimatorController* _active = nullptr;
+    std::vector<const AnimationClip*> _clips;  // per state; nullptr when it did not load
+    int _state = -1;
+    double _time = 0.0;
+    bool _finished = false;
+    bool _restartOnEnable = false;
+    std::uint64_t _entry = 0;  // counts state entries, to notice a switch from a callback
+    std::unordered_map<std::string, float> _parameters;
+    std::unordered_set<std::string> _triggers;
+};
+
+}  // namespace engine

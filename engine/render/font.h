@@ -1,0 +1,47 @@
+#pragma once
+// Fonts (TrueType through SDL_ttf), cached by file and pixel size.
+#include <string>
+#include <utility>
+
+namespace engine {
+
+/// Horizontal alignment of text lines and of the text block on its anchor point.
+enum class ETextAlign { Left = 0, Center = 1, Right = 2 };
+
+/// One font file opened at one pixel size. Fonts live in a process-wide cache until
+/// ClearCache(); hold them by pointer only between cache clears.
+class Font {
+public:
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    /// The font file at the file path, opened at the pixel size (clamped to 1..512);
+    /// cached. nullptr when the file does not open (logged once per file and size).
+    static Font* Get(const std::string& file, int pixelSize);
+    /// The default font at the pixel size: see DefaultPath().
+    static Font* Default(int pixelSize);
+    /// The first .ttf file (by name) in the content folder's fonts/, else DejaVu Sans.
+    /// Looked up once per content folder (and again after ClearCache()).
+    static std::string DefaultPath();
+    /// Closes every cached font.
+    static void ClearCache();
+
+    /// The file the font was opened from.
+    const std::string& File() const { return _file; }
+    /// The pixel size it was opened at.
+    int PixelSize() const { return _pixelSize; }
+    /// Distance between baselines of consecutive lines, in pixels.
+    int LineSkip() const;
+    /// The backend font (a TTF_Font*), for the render backend only.
+    void* Handle() const { return _handle; }
+
+private:
+    Font(void* handle, std::string file, int pixelSize)
+        : _handle(handle), _file(std::move(file)), _pixelSize(pixelSize) {}
+    void* _handle;
+    std::string _file;
+    int _pixelSize;
+};
+
+}  // namespace engine

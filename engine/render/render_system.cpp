@@ -1,0 +1,156 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_component.h"
+
+namespace engine {
+
+namespace {
+
+struct Overlay {
+    int id;
+    int order;
+    std::function<void(Renderer&)> draw;
+};
+
+struct State {
+    std::unique_ptr<Renderer> renderer;
+    int hookId = 0;
+    long long frames = 0;
+    int lastCount = 0;
+    std::vector<Overlay> overlays;
+    int nextOverlay = 0;
+    std::vector<RendererComponent*> drawList;  // reused each frame
+};
+
+State& S() {
+    // Never destroyed: releasing SDL objects during exit could outlive SDL itself.
+    static auto* s = new State();
+    return *s;
+}
+
+void DrawScene(Renderer& r) {
+    State& s = S();
+    Camera* cam = Camera::Main();
+    r.BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
+    s.drawList.clear();
+    if (cam) {
+        for (RendererComponent* c : RendererComponent::EnabledRenderers())
+            if (c->IsActiveAndEnabled()) s.drawList.push_back(c);
+        std::sort(s.drawList.begin(), s.drawList.end(),
+                  [](const RendererComponent* a, const RendererComponent* b) {
+                      return RendererComponent::DrawsBefore(*a, *b);
+                  });
+        const Affine2 view = cam->WorldToPixel();
+        DrawContext ctx{r, view, static_cast<float>(r.Height()) / (2.0f * cam->OrthographicSize())};
+        for (RendererComponent* c : s.drawList) c->Draw(ctx);
+    }
+    s.lastCount = static_cast<int>(s.drawList.size());
+    r.Flush();
+    // Overlays may add or remove overlays: run over a copy.
+    std::vector<Overlay> overlays = s.overlays;
+    for (const Overlay& o : overlays) {
+        o.draw(r);
+        r.Flush();
+    }
+    ++s.frames;
+}
+
+void Install(std::unique_ptr<Renderer> r) {
+    State& s = S();
+    s.renderer = std::move(r);
+    s.frames = 0;
+    s.lastCount = 0;
+    RenderSystem::AttachToWorld();
+}
+
+}  // namespace
+
+bool RenderSystem::InitOffscreen(int width, int height) {
+    auto r = Renderer::CreateOffscreen(width, height);
+    if (!r) return false;
+    Install(std::move(r));
+    return true;
+}
+
+bool RenderSystem::InitWindow(void* sdlWindow, bool vsync) {
+    auto r = Renderer::CreateForWindow(sdlWindow, vsync);
+    if (!r) return false;
+    Install(std::move(r));
+    return true;
+}
+
+void RenderSystem::AttachToWorld() {
+    State& s = S();
+    if (s.hookId) World::RemoveHook(s.hookId);
+    s.hookId = 0;
+    if (!s.renderer) return;
+    s.hookId = World::AddHook(FramePhase::Render, [](float) { RenderFrame(); });
+}
+
+void RenderSystem::Shutdown() {
+    State& s = S();
+    if (s.hookId) World::RemoveHook(s.hookId);
+    s.hookId = 0;
+    s.renderer.reset();
+    s.drawList.clear();
+    s.overlays.clear();
+    s.frames = 0;
+    s.lastCount = 0;
+}
+
+Renderer* RenderSystem::GetRenderer() {
+    return S().renderer.get();
+}
+
+void RenderSystem::RenderFrame() {
+    Renderer* r = GetRenderer();
+    if (!r) return;
+    DrawScene(*r);
+    r->EndFrame();
+}
+
+long long RenderSystem::FramesRendered() {
+    return S().frames;
+}
+
+int RenderSystem::LastRendererCount() {
+    return S().lastCount;
+}
+
+int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order) {
+    State& s = S();
+    int id = ++s.nextOverlay;
+    auto at = std::upper_bound(s.overlays.begin(), s.overlays.end(), order,
+                               [](int o, const Overlay& x) { return o < x.order; });
+    s.overlays.insert(at, Overlay{id, order, std::move(draw)});
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    auto& o = S().overlays;
+    o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }),
+            o.end());
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    Renderer* r = GetRenderer();
+    if (!r) {
+        Log::Error("RenderSystem: no render target to take a screenshot of");
+        return false;
+    }
+    if (r->IsOffscreen()) return r->SavePng(path);
+    DrawScene(*r);
+    bool ok = r->SavePng(path);
+    r->EndFrame();
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// RenderSystem: the render pass at the end of every frame, and the render target it
+// draws into.
+//
+// Each frame (the World's Render phase): clear to the main camera's background, draw the
+// enabled renderers of active objects sorted by layer, order and creation, through the
+// main camera; then the overlays (the UI canvas, developer views) in their order; then a
+// window shows the frame, while an offscreen target keeps it for reading and PNG files.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Renderer;
+
+class RenderSystem {
+public:
+    /// Draws into a new offscreen target of the size in pixels and hooks the pass into
+    /// the World. Replaces any earlier target. False (logged) when it cannot be made.
+    static bool InitOffscreen(int width, int height);
+    /// Draws into the window (an SDL_Window* made by the app layer) and hooks the pass
+    /// into the World. Replaces any earlier target. False (logged) on failure.
+    static bool InitWindow(void* sdlWindow, bool vsync = true);
+    /// Hooks the pass into the World again; needed after World::Reset(), which drops
+    /// every hook. Does nothing without a target.
+    static void AttachToWorld();
+    /// Unhooks the pass, drops the overlays and releases the target and its textures.
+    /// Call before SDL_Quit (and before the window is destroyed).
+    static void Shutdown();
+
+    /// The current target; nullptr before Init or after Shutdown.
+    static Renderer* GetRenderer();
+
+    /// Draws one frame now (the hook calls this). Does nothing without a target.
+    static void RenderFrame();
+    /// Frames drawn since the target was made.
+    static long long FramesRendered();
+    /// Renderers drawn in the last frame.
+    static int LastRendererCount();
+
+    /// Adds a drawing step run after the scene, lower order first (equal orders in the
+    /// order added). Returns an id for RemoveOverlay.
+    static int AddOverlay(std::function<void(Renderer&)> draw, int order = 0);
+    static void RemoveOverlay(int id);
+
+    /// Writes the last frame to a PNG file. A window's frame is drawn again first, since
+    /// a shown frame cannot be read back. False (logged) without a target or on failure.
+    static bool SaveScreenshot(const std::string& path);
+};
+
+}  // namespace engine

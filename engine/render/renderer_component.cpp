@@ -1,0 +1,95 @@
+#include "engine/render/renderer_component.h"
+
+#include "engine/content/field_visitor.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+std::vector<RendererComponent*>& Listed() {
+    // Never destroyed: objects still alive at exit unlist themselves after statics go.
+    static auto* list = new std::vector<RendererComponent*>();
+    return *list;
+}
+
+std::uint64_t g_nextCreation = 0;
+
+}  // namespace
+
+RendererComponent::RendererComponent() : _creationIndex(++g_nextCreation) {}
+
+RendererComponent::~RendererComponent() {
+    Unlist();
+}
+
+void RendererComponent::Visit(FieldVisitor& v) {
+    v.Field("_color", _color);
+    v.Field("_sortingLayer", _sortingLayer);
+    v.Field("_sortingOrder", _sortingOrder);
+}
+
+void RendererComponent::OnEnable() {
+    if (_slot != kNoSlot) return;
+    auto& list = Listed();
+    _slot = list.size();
+    list.push_back(this);
+}
+
+void RendererComponent::OnDisable() {
+    Unlist();
+}
+
+void RendererComponent::Unlist() {
+    if (_slot == kNoSlot) return;
+    auto& list = Listed();
+    // Swap-remove: the pass sorts anyway, so order in the list does not matter.
+    RendererComponent* last = list.back();
+    list[_slot] = last;
+    last->_slot = _slot;
+    list.pop_back();
+    _slot = kNoSlot;
+}
+
+void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
+    for (auto& [n, value] : _overrides)
+        if (n == name) {
+            value = c;
+            return;
+        }
+    _overrides.emplace_back(name, c);
+}
+
+Color RendererComponent::GetPropertyColor(const std::string& name) const {
+    for (const auto& [n, value] : _overrides)
+        if (n == name) return value;
+    if (name == "_Color") return _color;
+    return DefaultPropertyColor(name);
+}
+
+bool RendererComponent::HasPropertyOverride(const std::string& name) const {
+    for (const auto& o : _overrides)
+        if (o.first == name) return true;
+    return false;
+}
+
+void RendererComponent::ClearOverrides() {
+    _overrides.clear();
+}
+
+Color RendererComponent::DefaultPropertyColor(const std::string&) const {
+    return Color::White();
+}
+
+const std::vector<RendererComponent*>& RendererComponent::EnabledRenderers() {
+    return Listed();
+}
+
+bool RendererComponent::DrawsBefore(const RendererComponent& a, const RendererComponent& b) {
+    if (a._sortingLayer != b._sortingLayer) return a._sortingLayer < b._sortingLayer;
+    if (a._sortingOrder != b._sortingOrder) return a._sortingOrder < b._sortingOrder;
+    return a._creationIndex < b._creationIndex;
+}
+
+}  // namespace engine

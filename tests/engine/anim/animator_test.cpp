@@ -1,0 +1,356 @@
+#include "engine/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim_asset_source.h"
+#include "engine/anim/animation_event_receiver.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "tests/engine/anim/json_record_reader.h"
+#include "tests/support/engine_fixture.h"
+
+using engine::AnimationClip;
+using engine::AnimationCurve;
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorState;
+using engine::AnimatorTransition;
+using engine::SceneObject;
+
+namespace {
+
+// A clip that moves the root's x from 0 to `to` over `length` seconds.
+AnimationClip Slide(float length, float to) {
+    AnimationClip c;
+    c.curves.push_back({"", "position.x", AnimationCurve::Linear(0, 0, length, to)});
+    return c;
+}
+
+AnimatorState State(const std::string& name, AnimationClip clip, bool loop = false) {
+    AnimatorState s;
+    s.name = name;
+    s.inlineClip = std::move(clip);
+    s.loop = loop;
+    return s;
+}
+
+AnimatorTransition OnTrigger(const std::string& from, const std::string& to, const std::string& trigger) {
+    AnimatorTransition t;
+    t.from = from;
+    t.to = to;
+    t.trigger = trigger;
+    return t;
+}
+
+AnimatorTransition AtExit(const std::string& from, const std::string& to, float exitTime = 1.0f) {
+    AnimatorTransition t;
+    t.from = from;
+    t.to = to;
+    t.hasExitTime = true;
+    t.exitTime = exitTime;
+    return t;
+}
+
+class AnimatorTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override {
+        engine::AnimAssetSource<AnimationClip>::SetLoader(nullptr);
+        engine::AnimAssetSource<AnimatorController>::SetLoader(nullptr);
+        engine::Log::SetConsoleEnabled(true);
+        EngineTest::TearDown();
+    }
+    /// An animator on a new object, recording the states it enters and finishes.
+    Animator* Make(AnimatorController c) {
+        SceneObject* o = SceneObject::Create("chest");
+        Animator* a = o->AddComponent<Animator>();
+        a->OnStateEntered.Subscribe([this](const std::string& s) { entered.push_back(s); });
+        a->OnStateFinished.Subscribe([this](const std::string& s) { finished.push_back(s); });
+        a->SetController(std::move(c));
+        return a;
+    }
+    float X(const Animator* a) const { return a->Owner().GetTransform().LocalPosition().x; }
+
+    std::vector<std::string> entered;
+    std::vector<std::string> finished;
+    // Assets outlive the objects that use them, as the resource store's do.
+    AnimationClip slide;
+    AnimatorController shared;
+};
+
+// The chest: hidden until "begin", then appear, then idle; "open" from idle.
+AnimatorController Chest() {
+    AnimatorController c;
+    c.states = {State("hidden", {}), State("appear", Slide(1.0f, 10.0f)),
+                State("idle", Slide(2.0f, 1.0f), true), State("open", Slide(0.5f, -5.0f))};
+    c.transitions = {OnTrigger("hidden", "appear", "begin"), AtExit("appear", "idle"),
+                     OnTrigger("idle", "open", "open")};
+    c.defaultState = "hidden";
+    return c;
+}
+
+TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndAreConsumedOnce) {
+    AnimatorController c;
+    c.states = {State("a", Slide(1, 1)), State("b", Slide(1, 2))};
+    c.transitions = {OnTrigger("a", "b", "go"), OnTrigger("b", "a", "go")};
+    Animator* a = Make(c);
+    EXPECT_TRUE(a->IsInState("a"));
+
+    a->SetTrigger("go");
+    a->SetTrigger("go");  // setting twice still moves once
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("b"));
+    EXPECT_FALSE(a->IsTriggerSet("go"));
+    Frames(5);
+    EXPECT_TRUE(a->IsInState("b"));
+
+    a->SetTrigger("go");
+    a->ResetTrigger("go");
+    Frames(2);
+    EXPECT_TRUE(a->IsInState("b"));
+    EXPECT_EQ(entered, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(AnimatorTest, UnusedTriggerWaitsForAStateThatTakesIt) {
+    Animator* a = Make(Chest());
+    a->SetTrigger("open");  // only idle can take it
+    Frames(3);
+    EXPECT_TRUE(a->IsInState("hidden"));
+    a->SetTrigger("begin");
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("appear"));
+    a->Advance(1.0f);  // to the exit time, then "open" is still waiting in idle
+    EXPECT_TRUE(a->IsInState("idle"));
+    a->Advance(0.0f);
+    EXPECT_TRUE(a->IsInState("open"));
+}
+
+TEST_F(AnimatorTest, NormalizedTimeAndExitTimeTransitions) {
+    Animator* a = Make(Chest());
+    a->SetTrigger("begin");
+    a->Advance(0.0f);
+    ASSERT_TRUE(a->IsInState("appear"));
+    EXPECT_FLOAT_EQ(X(a), 0.0f);  // entering applies the clip's start at once
+
+    a->Advance(0.25f);
+    EXPECT_NEAR(a->NormalizedTime(), 0.25f, 1e-5f);
+    EXPECT_NEAR(X(a), 2.5f, 1e-4f);
+    a->Advance(0.5f);
+    EXPECT_NEAR(a->NormalizedTime(), 0.75f, 1e-5f);
+    EXPECT_TRUE(a->IsInState("appear"));
+    a->Advance(0.25f);
+    EXPECT_TRUE(a->IsInState("idle"));
+    EXPECT_EQ(finished, (std::vector<std::string>{"appear"}));
+
+    // A looping state counts whole cycles and plays its clip wrapped.
+    a->Advance(3.0f);
+    EXPECT_NEAR(a->NormalizedTime(), 1.5f, 1e-5f);
+    EXPECT_NEAR(X(a), 0.5f, 1e-4f);
+    EXPECT_EQ(finished.size(), 1u);  // loops never finish
+    EXPECT_EQ(entered, (std::vector<std::string>{"hidden", "appear", "idle"}));
+}
+
+TEST_F(AnimatorTest, ExitTimeBelowOneLeavesPartWay) {
+    AnimatorController c;
+    c.states = {State("a", Slide(2, 2)), State("b", {})};
+    c.transitions = {AtExit("a", "b", 0.5f)};
+    Animator* a = Make(c);
+    a->Advance(0.9f);
+    EXPECT_TRUE(a->IsInState("a"));
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("b"));
+}
+
+TEST_F(AnimatorTest, ConditionsOnParametersGateTransitions) {
+    AnimatorController c;
+    c.states = {State("idle", {}), State("push", {})};
+    AnimatorTransition t;
+    t.from = "idle";
+    t.to = "push";
+    t.conditions = {{"armed", "true", 0.0f}, {"force", ">", 2.0f}};
+    c.transitions = {t};
+    c.parameters = {{"armed", 1.0f}};
+    Animator* a = Make(c);
+    EXPECT_TRUE(a->GetBool("armed"));
+    a->SetFloat("force", 2.0f);
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("idle"));
+    a->SetInt("force", 3);
+    a->SetBool("armed", false);
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("idle"));
+    a->SetBool("armed", true);
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("push"));
+    EXPECT_EQ(a->GetInt("force"), 3);
+}
+
+TEST_F(AnimatorTest, PlayEntersAStateAtOnceAndRejectsUnknownNames) {
+    Animator* a = Make(Chest());
+    EXPECT_TRUE(a->Play("open", 0.5f));
+    EXPECT_TRUE(a->IsInState("open"));
+    EXPECT_NEAR(X(a), -2.5f, 1e-4f);
+    EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-5f);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(a->Play("ShopExit"));
+    EXPECT_TRUE(a->IsInState("open"));
+    EXPECT_TRUE(log.Contains("no state \"ShopExit\""));
+}
+
+TEST_F(AnimatorTest, RunsOnScaledOrUnscaledFrameTime) {
+    Animator* scaled = Make(Chest());
+    Animator* unscaled = Make(Chest());
+    unscaled->SetUnscaledTime(true);
+    scaled->Play("appear");
+    unscaled->Play("appear");
+    engine::Time::SetTimeScale(0.0f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(scaled->NormalizedTime(), 0.0f);
+    EXPECT_NEAR(unscaled->NormalizedTime(), 0.25f, 1e-4f);
+    scaled->SetSpeed(2.0f);
+    engine::Time::SetTimeScale(1.0f);
+    Frames(15);
+    EXPECT_NEAR(scaled->NormalizedTime(), 0.5f, 1e-4f);
+}
+
+// Hears clip events on the animator's object, as a fluid hears "Cut".
+class CutListener : public engine::Component, public engine::IAnimationEventReceiver {
+public:
+    std::vector<std::string> heard;
+    void OnAnimationEvent(const std::string& name) override { heard.push_back(name); }
+};
+
+TEST_F(AnimatorTest, ClipEventsReachListenersOncePerLoop) {
+    AnimationClip fill = Slide(1.0f, 1.0f);
+    fill.events = {{0.0f, "start"}, {0.5f, "Cut"}};
+    AnimatorController c;
+    c.states = {State("fill", fill, true)};
+    Animator* a = Make(c);
+    auto* listener = a->Owner().AddComponent<CutListener>();
+    std::vector<std::string> raised;
+    a->OnAnimationEvent.Subscribe([&](const std::string& n) { raised.push_back(n); });
+
+    Frames(150);  // 2.5 s at 60 frames per second
+    EXPECT_EQ(raised, (std::vector<std::string>{"start", "Cut", "start", "Cut", "start", "Cut"}));
+    EXPECT_EQ(listener->heard, raised);
+
+    listener->SetEnabled(false);
+    a->Advance(1.0f);
+    EXPECT_EQ(listener->heard.size(), 6u);
+    EXPECT_EQ(raised.size(), 8u);
+}
+
+TEST_F(AnimatorTest, ReenablingStartsOverUnlessKeepingState) {
+    Animator* a = Make(Chest());
+    a->SetFloat("speed", 4.0f);
+    a->SetTrigger("begin");
+    Frames(1);
+    ASSERT_TRUE(a->IsInState("appear"));
+    a->Owner().SetActive(false);
+    a->Owner().SetActive(true);
+    EXPECT_TRUE(a->IsInState("hidden"));
+    EXPECT_EQ(a->GetFloat("speed"), 0.0f);
+
+    // A state played while inactive is kept for the next enable.
+    a->Owner().SetActive(false);
+    a->Play("idle");
+    a->Owner().SetActive(true);
+    EXPECT_TRUE(a->IsInState("idle"));
+}
+
+TEST_F(AnimatorTest, ListenerSwitchingStateEndsTheUpdateCleanly) {
+    AnimationClip clip = Slide(1.0f, 1.0f);
+    clip.events = {{0.2f, "jump"}, {0.4f, "never"}};
+    AnimatorController c;
+    c.states = {State("a", clip), State("b", Slide(1.0f, 7.0f))};
+    Animator* a = Make(c);
+    std::vector<std::string> raised;
+    a->OnAnimationEvent.Subscribe([&](const std::string& n) {
+        raised.push_back(n);
+        if (n == "jump") a->Play("b");
+    });
+    a->Advance(0.5f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"jump"}));
+    EXPECT_TRUE(a->IsInState("b"));
+    EXPECT_FLOAT_EQ(X(a), 0.0f);  // b at its start, not a's later pose
+}
+
+TEST_F(AnimatorTest, ListenerDestroyingTheObjectEndsTheUpdateSafely) {
+    AnimationClip clip = Slide(1.0f, 1.0f);
+    clip.events = {{0.1f, "boom"}, {0.2f, "after"}};
+    AnimatorController c;
+    c.states = {State("a", clip)};
+    Animator* a = Make(c);
+    int calls = 0;
+    a->OnAnimationEvent.Subscribe([&](const std::string&) {
+        ++calls;
+        SceneObject::DestroyImmediate(&a->Owner());
+    });
+    a->Advance(0.5f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AnimatorTest, StatesLoadSharedClipsAndControllersByPath) {
+    slide = Slide(1.0f, 4.0f);
+    shared = Chest();
+    shared.states[1].clip.path = "anims/slide";
+    engine::AnimAssetSource<AnimationClip>::SetLoader(
+        [this](const std::string& p) { return p == "anims/slide" ? &slide : nullptr; });
+    engine::AnimAssetSource<AnimatorController>::SetLoader(
+        [this](const std::string& p) { return p == "anims/chest" ? &shared : nullptr; });
+
+    SceneObject* o = SceneObject::Create("chest");
+    o->SetActive(false);
+    auto* a = o->AddComponent<Animator>();
+    auto json = nlohmann::json::parse(R"({"_controller": "anims/chest", "_speed": 2})");
+    anim_test::JsonRecordReader reader(json);
+    a->Visit(reader);
+    EXPECT_TRUE(reader.Errors().empty());
+    o->SetActive(true);
+    EXPECT_TRUE(a->IsInState("hidden"));
+    a->Play("appear");
+    a->Advance(0.25f);
+    EXPECT_NEAR(X(a), 2.0f, 1e-4f);  // the shared clip, at twice the speed
+
+    engine::LogCapture log;
+    SceneObject* broken = SceneObject::Create("broken");
+    broken->SetActive(false);
+    auto* b = broken->AddComponent<Animator>();
+    auto bad = nlohmann::json::parse(R"({"_controller": "anims/missing"})");
+    anim_test::JsonRecordReader badReader(bad);
+    b->Visit(badReader);
+    broken->SetActive(true);
+    EXPECT_TRUE(log.Contains("controller \"anims/missing\" did not load"));
+    EXPECT_EQ(b->CurrentStateName(), "");
+    b->Advance(1.0f);  // an animator without a controller does nothing
+}
+
+TEST_F(AnimatorTest, ReportsAuthoringMistakesOnce) {
+    AnimatorController c = Chest();
+    c.transitions.push_back(OnTrigger("idle", "gone", "x"));
+    c.transitions[0].conditions = {{"p", "approximately", 0.0f}};
+    c.states[1].inlineClip.curves.push_back({"lid", "rotation", AnimationCurve::Linear(0, 0, 1, 1)});
+    engine::LogCapture log;
+    Animator* a = Make(c);
+    a->Advance(0.1f);
+    a->Advance(0.1f);
+    EXPECT_EQ(log.Count("to unknown state \"gone\""), 1);
+    EXPECT_EQ(log.Count("unknown condition op \"approximately\""), 1);
+    EXPECT_EQ(log.Count("state \"appear\": no object \"lid\""), 1);
+}
+
+TEST_F(AnimatorTest, IsRegisteredForContent) {
+    EXPECT_TRUE(engine::ComponentRegistry::Has("Animator"));
+    EXPECT_TRUE(engine::ComponentRegistry::Has("SkeletonAnimation"));
+}
+
+}  // namespace

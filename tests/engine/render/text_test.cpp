@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/text_renderer.h"
+#include "render_test_fixture.h"
+
+using namespace engine;
+using kelvane_test::C32;
+using kelvane_test::kBackground;
+
+namespace {
+
+class Text : public kelvane_test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // An empty content folder: the default font is the system one.
+        _dir =
+            std::filesystem::temp_directory_path() /
+            ("kelvane_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_dir);
+        MediaPath::SetRoot(_dir.string());
+        Font::ClearCache();
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        std::filesystem::remove_all(_dir);
+    }
+    // Columns holding pixels other than the background, between rows y0 and y1.
+    std::pair<int, int> InkColumns(int y0, int y1) {
+        int lo = kWidth, hi = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Target().ReadPixel(x, y) != C32(kBackground)) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return {lo, hi};
+    }
+    int InkPixels(Color32 exact) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) n += Target().ReadPixel(x, y) == exact;
+        return n;
+    }
+    std::filesystem::path _dir;
+};
+
+TEST_F(Text, CyrillicRendersWithTheDefaultFont) {
+    EXPECT_EQ(Font::DefaultPath(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto* t = SceneObject::Create("label")->AddComponent<TextRenderer>();
+    t->SetText("Привет");
+    t->SetFontSize(24);
+    t->SetPixelsPerUnit(16.0f);  // one texture pixel per screen pixel
+    t->SetColor(kelvane_test::kRed);
+    Frame();
+    EXPECT_GT(InkPixels(C32(kelvane_test::kRed)), 40);
+    auto [lo, hi] = InkColumns(0, kHeight);
+    EXPECT_GT(hi - lo, 40);                              // six letters wide
+    EXPECT_LT(std::abs((lo + hi) / 2 - kWidth / 2), 4);  // centred on the object
+}
+
+TEST_F(Text, DrawTextAnchorsByAlignmentAndWraps) {
+    TextStyle style;
+    style.pixelSize = 16;
+    style.color = Color::White();
+    Renderer& r = Target();
+    Vector2 one = r.MeasureText("Да нет", style);
+    EXPECT_GT(one.x, 0);
+    style.wrapWidth = static_cast<int>(one.x * 0.6f);
+    Vector2 wrapped = r.MeasureText("Да нет", style);
+    EXPECT_GT(wrapped.y, one.y * 1.5f);  // two lines
+    EXPECT_LT(wrapped.x, one.x);
+
+    style.wrapWidth = 0;
+    style.align = ETextAlign::Right;
+    style.verticalAlign = EVerticalAlign::Bottom;
+    RenderSystem::AddOverlay([&](Renderer& rr) { rr.DrawText("Ёж", {60, 40}, style); });
+    Frame();
+    auto [lo, hi] = InkColumns(0, kHeight);
+    EXPECT_LE(hi, 60);
+    EXPECT_GT(hi, 50);
+    EXPECT_EQ(InkColumns(41, kHeight).second, -1);  // nothing below the anchor
+    EXPECT_NE(InkColumns(20, 41).second, -1);
+}
+
+TEST_F(Text, ContentFontsFolderGivesTheDefault) {
+    std::filesystem::create_directories(_dir / "fonts");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                               _dir / "fonts" / "Title.ttf");
+    Font::ClearCache();
+    EXPECT_EQ(Font::DefaultPath(), (_dir / "fonts" / "Title.ttf").string());
+    Font* f = Font::Default(20);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GT(f->LineSkip(), 15);
+}
+
+TEST_F(Text, EmptyTextAndMissingFontDrawNothing) {
+    LogCapture log;
+    Renderer& r = Target();
+    EXPECT_EQ(r.TextTexture("", TextStyle{}), nullptr);
+    EXPECT_EQ(Font::Get("/no/such/font.ttf", 12), nullptr);
+    EXPECT_EQ(Font::Get("/no/such/font.ttf", 12), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "font.ttf"), 1);
+    auto* t = SceneObject::Create("label")->AddComponent<TextRenderer>();
+    t->SetText("");
+    Frame();
+    EXPECT_EQ(InkColumns(0, kHeight).second, -1);
+}
+
+TEST_F(Text, TextureIsReusedUntilTheTextChanges) {
+    Renderer& r = Target();
+    TextStyle style;
+    const Texture* a = r.TextTexture("Счёт: 5", style);
+    ASSERT_NE(a, nullptr);
+    style.color = kelvane_test::kRed;  // colour is applied when drawing, not baked in
+    EXPECT_EQ(r.TextTexture("Счёт: 5", style), a);
+    const Texture* b = r.TextTexture("Счёт: 10", style);
+    EXPECT_NE(b, a);
+    EXPECT_GT(b->Width(), a->Width());
+}
+
+}  // namespace

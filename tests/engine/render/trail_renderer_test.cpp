@@ -1,0 +1,93 @@
+#include "engine/render/trail_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "render_test_fixture.h"
+
+using namespace engine;
+using kelvane_test::C32;
+using kelvane_test::kBackground;
+using kelvane_test::kRed;
+
+namespace {
+
+class Trail : public kelvane_test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        obj = SceneObject::Create("ball");
+        trail = obj->AddComponent<TrailRenderer>();
+        trail->SetTime(1.0f);
+        trail->SetMinVertexDistance(0.1f);
+        trail->SetStartWidth(0.5f);
+        trail->SetEndWidth(0.5f);
+        trail->SetStartColor(kRed);
+        trail->SetEndColor(kRed);
+    }
+    void MoveBy(Vector2 d) { obj->GetTransform().SetPosition(obj->GetTransform().Position() + d); }
+    SceneObject* obj = nullptr;
+    TrailRenderer* trail = nullptr;
+};
+
+TEST_F(Trail, StartsEmptyGrowsWithMovementAndClears) {
+    EXPECT_EQ(trail->PositionCount(), 0);
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 1);
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 1);  // standing still adds nothing
+    for (int i = 0; i < 4; ++i) {
+        MoveBy({0.5f, 0});
+        Frame();
+    }
+    EXPECT_EQ(trail->PositionCount(), 5);
+    EXPECT_EQ(trail->GetPosition(4), (Vector2{2.0f, 0}));
+    MoveBy({0.05f, 0});  // closer than the minimum distance
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 5);
+    EXPECT_EQ(PixelAt({1.0f, 0}), C32(kRed));
+    trail->Clear();
+    EXPECT_EQ(trail->PositionCount(), 0);
+}
+
+TEST_F(Trail, PointsExpireAfterTheirTime) {
+    obj->GetTransform().SetPosition({-3, 0});
+    for (int i = 0; i < 10; ++i) {  // 0.1 s apart
+        Frame(0.1f);
+        MoveBy({0.5f, 0});
+    }
+    trail->SetEmitting(false);
+    EXPECT_EQ(trail->PositionCount(), 10);
+    Frame(0.25f);  // the oldest now 1.15 s old, the next 1.05 s: both expire
+    EXPECT_EQ(trail->PositionCount(), 8);
+    EXPECT_EQ(trail->GetPosition(0), (Vector2{-2.0f, 0}));
+    Frame(1.0f);
+    EXPECT_EQ(trail->PositionCount(), 0);
+    EXPECT_EQ(PixelAt({-1.0f, 0}), C32(kBackground));
+}
+
+TEST_F(Trail, DisabledTrailRecordsNothing) {
+    trail->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        MoveBy({1, 0});
+        Frame();
+    }
+    EXPECT_EQ(trail->PositionCount(), 0);
+    trail->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 1);
+    EXPECT_EQ(trail->GetPosition(0), (Vector2{3, 0}));
+}
+
+TEST_F(Trail, DrawsTheGradientTintedByTheColorOverride) {
+    trail->SetStartColor(Color::White());
+    trail->SetEndColor(Color::White());
+    trail->SetPropertyColor("_Color", kelvane_test::kGreen);
+    obj->GetTransform().SetPosition({-2, 0});
+    Frame();
+    obj->GetTransform().SetPosition({2, 0});
+    Frame();
+    EXPECT_EQ(PixelAt({0, 0}), C32(kelvane_test::kGreen));
+    EXPECT_EQ(PixelAt({0, 1}), C32(kBackground));
+}
+
+}  // namespace
