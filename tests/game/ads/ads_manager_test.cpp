@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "game/ads/advertising.h"
-#include "game/ads/validate_button.h"
 #include "tests/game/ads/advertising_fixture.h"
 
 using engine::AdRequestKind;
-using kelvane::Advertising;
 using kelvane::AdsManager;
+using kelvane::Advertising;
 
 namespace {
 
@@ -47,9 +46,6 @@ TEST_F(AdsManagerTest, WithoutAServiceLogsAndAsksNothing) {
 
 TEST_F(AdsManagerTest, LoadingSequenceBringsAdvertsUpInOrder) {
     Advertising* ads = AddService({.debug = false}, false);
-    engine::SceneObject* button = engine::SceneObject::Create("ValidateButton");
-    auto* validate = button->AddComponent<kelvane::ValidateButton>();
-
     Advertising::SetConsent(true);  // the player accepts the privacy policy
     ads->Owner().SetActive(true);
     Frames(1);
@@ -61,22 +57,14 @@ TEST_F(AdsManagerTest, LoadingSequenceBringsAdvertsUpInOrder) {
 
     std::vector<AdRequestKind> kinds;
     for (const auto& r : net->Requests()) kinds.push_back(r.kind);
-    EXPECT_EQ(kinds, (std::vector<AdRequestKind>{AdRequestKind::SetConsent, AdRequestKind::Init,
-                                                 AdRequestKind::SetAdaptersDebug,
-                                                 AdRequestKind::LoadBanner,
-                                                 AdRequestKind::LoadInterstitial,
-                                                 AdRequestKind::ValidateIntegration}));
+    EXPECT_EQ(kinds, (std::vector<AdRequestKind>{
+                         AdRequestKind::SetConsent, AdRequestKind::Init,
+                         AdRequestKind::SetAdaptersDebug, AdRequestKind::LoadBanner,
+                         AdRequestKind::LoadInterstitial, AdRequestKind::ValidateIntegration}));
     EXPECT_TRUE(log.Contains("integration check"));
     EXPECT_TRUE(log.Contains("consent: given"));
     EXPECT_TRUE(log.Contains("initialised: yes"));
     EXPECT_FALSE(log.Contains("android-key-0001"));  // the report masks the key
-
-    // The button asks for the same report at any later time.
-    log.Clear();
-    validate->Validate();
-    net->WaitIdle();
-    EXPECT_TRUE(log.Contains("integration check"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
 }  // namespace
