@@ -112,10 +112,16 @@ protected:
     }
     /// Runs frames for the seconds of wall-clock time.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-    /// Runs frames until every queued callback kind has been handled.
+    /// Runs frames until every queued callback kind has been handled. Work the network
+    /// was given since the last frame runs on its thread at once, so it is waited for
+    /// before the queue is looked at.
     void Drain(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames && kelvane::Advertising::PendingCallbacks() > 0; ++i)
+        for (int i = 0; i < maxFrames; ++i) {
+            net->WaitIdle();
+            if (kelvane::Advertising::PendingCallbacks() == 0) break;
             Frames(1);
+        }
+        net->WaitIdle();
         ASSERT_EQ(kelvane::Advertising::PendingCallbacks(), 0u);
     }
     /// Runs frames until a rewarded video is available and the queue is empty.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -68,8 +69,10 @@ TEST_F(AdvertisingStressTest, KindsFromManyThreadsAreHandledOnceAndInEachThreads
     }
     go = true;
     const std::size_t total = kProducers.size() * kPerProducer * 2;
-    // Frames run while the threads still queue; a generous cap keeps a fault from hanging.
-    for (std::size_t i = 0; handled.size() < total && i < total * 20; ++i) Frames(1);
+    // Frames run while the threads still queue; a generous deadline keeps a fault from
+    // hanging the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (handled.size() < total && std::chrono::steady_clock::now() < deadline) Frames(1);
     for (std::thread& t : threads) t.join();
     Frames(5);
 
