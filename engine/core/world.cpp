@@ -155,6 +155,36 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
     return raw;
 }
 
+SceneObject* SceneObject::CreateDetached(const std::string& name, Transform* parent) {
+    std::unique_ptr<SceneObject> obj(new SceneObject(name, nullptr));
+    SceneObject* raw = obj.get();
+    World::Register(raw, std::move(obj));
+    if (parent) raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+void SceneObject::EnterScene(const std::vector<SceneObject*>& roots, Transform* parent,
+                             bool keepLocal) {
+    State& s = S();
+    Scene* scene = s.creationScene ? s.creationScene : EnsureDefaultScene();
+    std::vector<Ref<SceneObject>> placed;
+    placed.reserve(roots.size());
+    for (SceneObject* r : roots) {
+        if (!r || !r->Alive() || r->_scene || r->_transform.Parent()) continue;
+        // Held inactive while moving so that no hook runs before every root is in place.
+        bool active = r->_activeSelf;
+        r->_activeSelf = false;
+        if (parent)
+            r->_transform.SetParent(parent, !keepLocal);
+        else
+            r->SetSceneRecursive(scene);
+        r->_activeSelf = active;
+        placed.emplace_back(r);
+    }
+    for (auto& r : placed)
+        if (SceneObject* o = r.Get()) o->WakeTree();
+}
+
 void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
     if (!obj) return;
     Transform& root = obj->GetTransform().Root();
