@@ -2,16 +2,15 @@
 // A started-on-demand advertising service over a simulated network on the virtual clock.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "engine/ads/simulated_ad_network.h"
-#include "engine/content/field_visitor.h"
+#include "engine/content/content_error.h"
+#include "engine/content/template_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/ads/ad_network_provider.h"
@@ -19,39 +18,6 @@
 #include "tests/support/engine_fixture.h"
 
 namespace ads_testing {
-
-/// Sets primitive fields by name, as content loading would, and notes every name visited.
-class FieldSetter final : public engine::FieldVisitor {
-public:
-    using Value = std::variant<int, bool, std::string>;
-    explicit FieldSetter(std::map<std::string, Value> values) : _values(std::move(values)) {}
-
-    Mode GetMode() const override { return Mode::Load; }
-    void Primitive(const char* name, engine::PrimitivePtr p) override {
-        visited.push_back(name);
-        auto it = _values.find(name);
-        if (it == _values.end()) return;
-        std::visit(
-            [&](auto* field) {
-                using Field = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, int> || std::is_same_v<Field, bool> ||
-                              std::is_same_v<Field, std::string>) {
-                    if (auto* v = std::get_if<Field>(&it->second)) *field = *v;
-                }
-            },
-            p);
-    }
-    void List(const char*, engine::ListAccess&) override {}
-    void Record(const char*, engine::RecordAccess&) override {}
-    void Reference(const char*, engine::ReferenceAccess&) override {}
-    void Path(const char*, engine::PathAccess&) override {}
-    void Poly(const char*, engine::PolyAccess&) override {}
-
-    std::vector<std::string> visited;
-
-private:
-    std::map<std::string, Value> _values;
-};
 
 struct ServiceFields {
     int interstitialTimer = 30;
@@ -90,18 +56,26 @@ protected:
         net->SetSettings(s);
     }
 
-    /// A service object with its authored fields; inactive until activated when asked.
+    /// A service object built from a template with its authored fields, as the loading
+    /// scene holds it: inactive until activated (at once when asked).
     kelvane::Advertising* AddService(const ServiceFields& f = {}, bool active = true) {
-        engine::SceneObject* obj = engine::SceneObject::Create("Advertising");
-        obj->SetActive(false);
-        auto* service = obj->AddComponent<kelvane::Advertising>();
-        FieldSetter setter({{"_adNetworkAppKeyIos", f.iosKey},
-                            {"_adNetworkAppKeyAndroid", f.androidKey},
-                            {"_interstitialTimer", f.interstitialTimer},
-                            {"_debug", f.debug}});
-        service->Visit(setter);
+        nlohmann::json doc = {{"name", "Advertising"},
+                              {"active", false},
+                              {"components",
+                               {{{"type", "Advertising"},
+                                 {"fields",
+                                  {{"_adNetworkAppKeyIos", f.iosKey},
+                                   {"_adNetworkAppKeyAndroid", f.androidKey},
+                                   {"_interstitialTimer", f.interstitialTimer},
+                                   {"_debug", f.debug}}}}}}};
+        engine::ContentError err;
+        engine::SceneObject* obj =
+            engine::TemplateLoader::BuildDocument(doc, "tests/advertising.json", err);
+        EXPECT_NE(obj, nullptr) << err.Text();
+        if (!obj) return nullptr;
+        engine::SceneObject::EnterScene({obj});
         obj->SetActive(active);
-        return service;
+        return obj->GetComponent<kelvane::Advertising>();
     }
     /// A service that has started (one frame after activation).
     kelvane::Advertising* StartService(const ServiceFields& f = {}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/list_visitor.h"
 #include "engine/core/world.h"
 #include "game/ads/callback_types.h"
 #include "tests/game/ads/advertising_fixture.h"
@@ -50,12 +51,12 @@ TEST_F(AdvertisingServiceTest, CallbackKindsKeepTheirValues) {
 
 TEST_F(AdvertisingServiceTest, AuthoredFieldsAreDeclaredInOrder) {
     Advertising ads;
-    ads_testing::FieldSetter setter({});
-    ads.Visit(setter);
-    EXPECT_EQ(setter.visited,
-              (std::vector<std::string>{"_adNetworkAppKeyIos", "_adNetworkAppKeyAndroid",
-                                        "_interstitialTimer", "_debug"}));
-    EXPECT_STREQ(ads.TypeName(), "Advertising");
+    std::vector<std::string> fields;
+    for (const engine::FieldInfo& f : engine::ListVisitor::Of(ads))
+        fields.push_back(f.name + ": " + f.type);
+    EXPECT_EQ(fields, (std::vector<std::string>{"_adNetworkAppKeyIos: string",
+                                                "_adNetworkAppKeyAndroid: string",
+                                                "_interstitialTimer: int", "_debug: bool"}));
 }
 
 TEST_F(AdvertisingServiceTest, StartsOnceActivatedAndInitialisesTheNetwork) {
