@@ -49,7 +49,9 @@ std::size_t Utf8::FirstInvalid(std::string_view text) {
     return std::string_view::npos;
 }
 
-bool Utf8::IsValid(std::string_view text) { return FirstInvalid(text) == std::string_view::npos; }
+bool Utf8::IsValid(std::string_view text) {
+    return FirstInvalid(text) == std::string_view::npos;
+}
 
 std::string Utf8::Sanitize(std::string_view text) {
     std::string out;

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Reason(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -68,7 +70,9 @@ bool AtomicFile::Write(const std::string& path, const std::string& data, std::st
     return true;
 }
 
-void AtomicFile::RemoveStale(const std::string& path) { ::unlink((path + ".tmp").c_str()); }
+void AtomicFile::RemoveStale(const std::string& path) {
+    ::unlink((path + ".tmp").c_str());
+}
 
 bool AtomicFile::Read(const std::string& path, std::string& data, std::string* error,
                       bool* missing) {

@@ -15,8 +15,7 @@ public:
     static void RemoveStale(const std::string& path);
     /// Reads the whole file. Returns false with a reason when it cannot be read; missing
     /// is then true when the file does not exist.
-    static bool Read(const std::string& path, std::string& data, std::string* error,
-                     bool* missing);
+    static bool Read(const std::string& path, std::string& data, std::string* error, bool* missing);
 };
 
 }  // namespace engine

@@ -41,7 +41,9 @@ void DataFolder::SetOverride(const std::string& path) {
     Override() = WithoutTrailingSeparator((ec ? fs::path(path) : abs).lexically_normal().string());
 }
 
-bool DataFolder::HasOverride() { return !Override().empty(); }
+bool DataFolder::HasOverride() {
+    return !Override().empty();
+}
 
 std::string DataFolder::Path() {
     if (HasOverride()) {
@@ -56,8 +58,7 @@ std::string DataFolder::Path() {
     }
     std::error_code ec;
     std::string fallback = (fs::temp_directory_path(ec) / "Kelvane").string();
-    Log::Error(std::string("No per-user data folder (") + SDL_GetError() + "); using " +
-               fallback);
+    Log::Error(std::string("No per-user data folder (") + SDL_GetError() + "); using " + fallback);
     Ensure(fallback);
     return fallback;
 }

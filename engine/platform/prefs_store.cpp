@@ -28,8 +28,8 @@ struct State {
     bool open = false;
     std::string folder;
     std::map<std::string, Entry> entries;
-    bool dirty = false;            // entries differ from the file
-    bool warnedNotOpen = false;    // one log line per closed period, not one per flush
+    bool dirty = false;          // entries differ from the file
+    bool warnedNotOpen = false;  // one log line per closed period, not one per flush
 };
 
 State& S() {
@@ -53,7 +53,8 @@ std::string ParseEntries(const std::string& text, std::map<std::string, Entry>& 
     if (bad != std::string::npos) return "ill-formed UTF-8 at byte " + std::to_string(bad);
     // The parser takes a NUL byte for the end of the text; JSON allows none outside escapes.
     const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) return "not valid JSON (NUL byte at byte " + std::to_string(nul) + ")";
+    if (nul != std::string::npos)
+        return "not valid JSON (NUL byte at byte " + std::to_string(nul) + ")";
     json root;
     try {
         root = json::parse(text);
@@ -62,7 +63,10 @@ std::string ParseEntries(const std::string& text, std::map<std::string, Entry>& 
     } catch (const json::exception&) {
         return "not valid JSON (a number is out of range)";
     }
-    if (!root.is_object()) return std::string("not a JSON object but ") + root.type_name();
+    if (!root.is_object()) {
+        return std::string("not a JSON object but ") + (root.is_array() ? "an " : "a ") +
+               root.type_name();
+    }
     int badMembers = 0;
     std::string first;
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -113,6 +117,11 @@ std::string KeepAside(const std::string& path, std::string& why) {
     return {};
 }
 
+/// The key as the file can hold it.
+std::string K(const std::string& key) {
+    return Utf8::IsValid(key) ? key : Utf8::Sanitize(key);
+}
+
 }  // namespace
 
 bool PrefsStore::Open(const std::string& folder) {
@@ -141,7 +150,8 @@ bool PrefsStore::Open(const std::string& folder) {
     std::string why;
     const std::string aside = KeepAside(path, why);
     std::string line = "Preferences file " + path + " is damaged: " + fault;
-    line += aside.empty() ? "; it could not be renamed aside (" + why + ")" : "; kept it as " + aside;
+    line +=
+        aside.empty() ? "; it could not be renamed aside (" + why + ")" : "; kept it as " + aside;
     line += s.entries.empty() ? "; starting with an empty store"
                               : "; kept its " + std::to_string(s.entries.size()) +
                                     (s.entries.size() == 1 ? " valid entry" : " valid entries");
@@ -157,11 +167,17 @@ void PrefsStore::Close() {
     S() = State{};
 }
 
-void PrefsStore::Reset() { S() = State{}; }
+void PrefsStore::Reset() {
+    S() = State{};
+}
 
-bool PrefsStore::IsOpen() { return S().open; }
+bool PrefsStore::IsOpen() {
+    return S().open;
+}
 
-const std::string& PrefsStore::Folder() { return S().folder; }
+const std::string& PrefsStore::Folder() {
+    return S().folder;
+}
 
 std::string PrefsStore::FilePath() {
     if (!S().open) return {};
@@ -170,13 +186,14 @@ std::string PrefsStore::FilePath() {
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) {
-    auto it = S().entries.find(key);
+    auto it = S().entries.find(K(key));
     if (it == S().entries.end()) return defaultValue;
     const int* v = std::get_if<int>(&it->second);
     return v ? *v : defaultValue;
 }
 
-void PrefsStore::SetInt(const std::string& key, int value) {
+void PrefsStore::SetInt(const std::string& rawKey, int value) {
+    const std::string key = K(rawKey);
     auto it = S().entries.find(key);
     if (it != S().entries.end()) {
         if (const int* v = std::get_if<int>(&it->second); v && *v == value) return;
@@ -186,13 +203,14 @@ void PrefsStore::SetInt(const std::string& key, int value) {
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
-    auto it = S().entries.find(key);
+    auto it = S().entries.find(K(key));
     if (it == S().entries.end()) return defaultValue;
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : defaultValue;
 }
 
-void PrefsStore::SetString(const std::string& key, const std::string& value) {
+void PrefsStore::SetString(const std::string& rawKey, const std::string& value) {
+    const std::string key = K(rawKey);
     std::string text = value;
     if (!Utf8::IsValid(value)) {
         text = Utf8::Sanitize(value);
@@ -207,10 +225,19 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
     S().dirty = true;
 }
 
-bool PrefsStore::HasKey(const std::string& key) { return S().entries.count(key) != 0; }
+bool PrefsStore::HasKey(const std::string& key) {
+    return S().entries.count(K(key)) != 0;
+}
+
+std::vector<std::string> PrefsStore::Keys() {
+    std::vector<std::string> keys;
+    keys.reserve(S().entries.size());
+    for (const auto& [key, value] : S().entries) keys.push_back(key);
+    return keys;
+}
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (S().entries.erase(key) != 0) S().dirty = true;
+    if (S().entries.erase(K(key)) != 0) S().dirty = true;
 }
 
 void PrefsStore::DeleteAll() {

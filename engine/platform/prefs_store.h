@@ -17,8 +17,11 @@
 //   yet flushed reach the disk.
 // - Before Open (or after Close) the store keeps entries in memory only and Flush reports
 //   failure.
-// Main thread only.
+// Keys, like texts, are UTF-8; a key with ill-formed bytes names the entry whose key has
+// U+FFFD in their place, so it means the same entry before and after a restart.
+// Statics::ResetAll() drops the store as Reset() does. Main thread only.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +35,7 @@ public:
     static void Close();
     /// Drops the store without writing anything (tests; also what a crash looks like).
     static void Reset();
+    /// True between Open and Close.
     static bool IsOpen();
     /// The folder and the file of the open store; empty when closed.
     static const std::string& Folder();
@@ -48,6 +52,8 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     /// True when an entry of either kind exists under the key.
     static bool HasKey(const std::string& key);
+    /// Every key, sorted.
+    static std::vector<std::string> Keys();
     /// Removes the entry; unknown keys are ignored. Not flushed.
     static void DeleteKey(const std::string& key);
     /// Removes every entry. Not flushed.

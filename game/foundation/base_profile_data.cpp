@@ -10,6 +10,8 @@ bool BaseProfileData::Init() {
     return outdated;
 }
 
-void BaseProfileData::Visit(engine::FieldVisitor& v) { v.Field("m_version", m_version); }
+void BaseProfileData::Visit(engine::FieldVisitor& v) {
+    v.Field("m_version", m_version);
+}
 
 }  // namespace kelvane

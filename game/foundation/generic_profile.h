@@ -129,7 +129,8 @@ void Profile<T, D>::Clear() {
 template <typename T, typename D>
 void Profile<T, D>::SaveToFile() {
     // Whole seconds, fraction dropped; the name holds nothing but the number.
-    const auto seconds = static_cast<long long>(engine::WallClock::Seconds());
+    const double now = engine::WallClock::Seconds();
+    const long long seconds = (now >= 0.0 && now < 9.0e18) ? static_cast<long long>(now) : 0;
     const std::string path =
         engine::DataFolder::Path() + "/profile_" + std::to_string(seconds) + ".log";
     std::string why;

@@ -44,7 +44,9 @@ bool PrefsDouble::Parse(const std::string& text, double& value) {
     return true;
 }
 
-PrefsDouble::PrefsDouble(std::string key) : _key(std::move(key)) { LoadStored(); }
+PrefsDouble::PrefsDouble(std::string key) : _key(std::move(key)) {
+    LoadStored();
+}
 
 PrefsDouble::PrefsDouble(std::string key, double valueIfNone) : _key(std::move(key)) {
     if (engine::PrefsStore::HasKey(_key)) {

@@ -11,8 +11,7 @@ PrefsInt::PrefsInt(std::string key) : _key(std::move(key)) {
 }
 
 PrefsInt::PrefsInt(std::string key, int valueIfNone) : _key(std::move(key)) {
-    SetValue(engine::PrefsStore::HasKey(_key) ? engine::PrefsStore::GetInt(_key, 0)
-                                              : valueIfNone);
+    SetValue(engine::PrefsStore::HasKey(_key) ? engine::PrefsStore::GetInt(_key, 0) : valueIfNone);
 }
 
 void PrefsInt::SetValue(int value) {

@@ -8,7 +8,9 @@
 
 namespace kelvane {
 
-void PrefsIntArray::ArrayWrapper::Visit(engine::FieldVisitor& v) { v.Field("Array", Array); }
+void PrefsIntArray::ArrayWrapper::Visit(engine::FieldVisitor& v) {
+    v.Field("Array", Array);
+}
 
 PrefsIntArray::PrefsIntArray(std::string key) : _key(std::move(key)) {
     if (!engine::PrefsStore::HasKey(_key)) return;

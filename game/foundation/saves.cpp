@@ -37,20 +37,46 @@ Saves::Values& Saves::Get() {
     return *v;
 }
 
-void Saves::Reset() { Storage().reset(); }
+void Saves::Reset() {
+    Storage().reset();
+}
 
-PrefsInt& Saves::PrivacyPolicy() { return Get().privacyPolicy; }
-PrefsInt& Saves::SoundSetting() { return Get().soundSetting; }
-PrefsInt& Saves::VibrationSetting() { return Get().vibrationSetting; }
-PrefsInt& Saves::SoftCurrency() { return Get().softCurrency; }
-PrefsInt& Saves::HardCurrency() { return Get().hardCurrency; }
-PrefsInt& Saves::LevelComplete() { return Get().levelComplete; }
-PrefsInt& Saves::ChestKeys() { return Get().chestKeys; }
-PrefsString& Saves::SelectedStoreItem() { return Get().selectedStoreItem; }
-PrefsInt& Saves::SkinsFromGift() { return Get().skinsFromGift; }
-PrefsInt& Saves::AdvertisingDisabled() { return Get().advertisingDisabled; }
-PrefsInt& Saves::AppLaunches() { return Get().appLaunches; }
+PrefsInt& Saves::PrivacyPolicy() {
+    return Get().privacyPolicy;
+}
+PrefsInt& Saves::SoundSetting() {
+    return Get().soundSetting;
+}
+PrefsInt& Saves::VibrationSetting() {
+    return Get().vibrationSetting;
+}
+PrefsInt& Saves::SoftCurrency() {
+    return Get().softCurrency;
+}
+PrefsInt& Saves::HardCurrency() {
+    return Get().hardCurrency;
+}
+PrefsInt& Saves::LevelComplete() {
+    return Get().levelComplete;
+}
+PrefsInt& Saves::ChestKeys() {
+    return Get().chestKeys;
+}
+PrefsString& Saves::SelectedStoreItem() {
+    return Get().selectedStoreItem;
+}
+PrefsInt& Saves::SkinsFromGift() {
+    return Get().skinsFromGift;
+}
+PrefsInt& Saves::AdvertisingDisabled() {
+    return Get().advertisingDisabled;
+}
+PrefsInt& Saves::AppLaunches() {
+    return Get().appLaunches;
+}
 
-StoreItemPrefs Saves::StoreItem(const IItemSettings& settings) { return StoreItemPrefs(settings); }
+StoreItemPrefs Saves::StoreItem(const IItemSettings& settings) {
+    return StoreItemPrefs(settings);
+}
 
 }  // namespace kelvane

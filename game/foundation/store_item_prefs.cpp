@@ -18,12 +18,20 @@ StoreItemPrefs::StoreItemPrefs(const IItemSettings& settings) : _key(settings.Id
     PrefsStore::Flush();
 }
 
-bool StoreItemPrefs::IsLocked() const { return PrefsStore::GetInt(_key + LockedKey, 0) == 1; }
+bool StoreItemPrefs::IsLocked() const {
+    return PrefsStore::GetInt(_key + LockedKey, 0) == 1;
+}
 
-void StoreItemPrefs::SetIsLocked(bool locked) { PrefsStore::SetInt(_key + LockedKey, locked ? 1 : 0); }
+void StoreItemPrefs::SetIsLocked(bool locked) {
+    PrefsStore::SetInt(_key + LockedKey, locked ? 1 : 0);
+}
 
-int StoreItemPrefs::GetVideoCount() const { return PrefsStore::GetInt(_key + VideoCountKey, 0); }
+int StoreItemPrefs::GetVideoCount() const {
+    return PrefsStore::GetInt(_key + VideoCountKey, 0);
+}
 
-void StoreItemPrefs::SetVideoCount(int value) { PrefsStore::SetInt(_key + VideoCountKey, value); }
+void StoreItemPrefs::SetVideoCount(int value) {
+    PrefsStore::SetInt(_key + VideoCountKey, value);
+}
 
 }  // namespace kelvane

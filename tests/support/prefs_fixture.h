@@ -38,8 +38,7 @@ protected:
     }
     /// The preferences file as it is on disk (discarded when missing or unreadable).
     nlohmann::json Disk() const {
-        return nlohmann::json::parse(TempFolder::ReadFile(dir.File("prefs.json")), nullptr,
-                                     false);
+        return nlohmann::json::parse(TempFolder::ReadFile(dir.File("prefs.json")), nullptr, false);
     }
 
     TempFolder dir;

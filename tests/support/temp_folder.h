@@ -15,7 +15,8 @@ namespace testing_support {
 class TempFolder {
 public:
     TempFolder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "kelvane-test-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "kelvane-test-XXXXXX").string();
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
         if (::mkdtemp(buf.data())) _path = buf.data();

@@ -184,7 +184,9 @@ struct BadCase {
     const char* error;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const BadCase& c) {
+    return os << c.label;
+}
 
 const BadCase kBad[] = {
     {"empty", "", "not valid JSON"},
@@ -192,7 +194,8 @@ const BadCase kBad[] = {
     {"array_root", "[1]", "not a JSON object (found an array)"},
     {"null_root", "null", "not a JSON object"},
     {"int_as_string", "{\"i\":\"3\"}", "field \"i\": expected an integer, found a string"},
-    {"int_with_fraction", "{\"i\":1.5}", "field \"i\": expected an integer, found a number with a fraction"},
+    {"int_with_fraction", "{\"i\":1.5}",
+     "field \"i\": expected an integer, found a number with a fraction"},
     {"int_too_big", "{\"i\":2147483648}", "field \"i\": integer out of int range"},
     {"int_too_small", "{\"i\":-2147483649}", "field \"i\": integer out of int range"},
     {"float_too_big", "{\"f\":1e39}", "field \"f\": number out of float range"},
@@ -203,7 +206,8 @@ const BadCase kBad[] = {
     {"vector_as_array", "{\"v\":[1,2]}", "field \"v\": expected an object"},
     {"vector_member", "{\"v\":{\"x\":\"a\"}}", "field \"v.x\": expected a number"},
     {"record_as_number", "{\"inner\":5}", "field \"inner\": expected an object"},
-    {"nested_member", "{\"inner\":{\"list\":[1,null]}}", "field \"inner.list[1]\": expected an integer, found a null"},
+    {"nested_member", "{\"inner\":{\"list\":[1,null]}}",
+     "field \"inner.list[1]\": expected an integer, found a null"},
     {"element_of_records", "{\"inners\":[{},{\"a\":true}]}", "field \"inners[1].a\""},
     {"bool_element", "{\"flags\":[1]}", "field \"flags[0]\": expected true or false"},
     {"list_as_object", "{\"names\":{}}", "field \"names\": expected an array, found an object"},

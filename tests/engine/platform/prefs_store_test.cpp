@@ -141,13 +141,20 @@ TEST_F(PrefsStoreTest, ClosedStoreKeepsEntriesInMemoryAndSaysSoOnce) {
 
 TEST_F(PrefsStoreTest, IllFormedUtf8TextIsStoredWithReplacementCharacters) {
     LogCapture log;
-    PrefsStore::SetString("name", "a\xFF" "b\xC0\xAF");
+    PrefsStore::SetString("name",
+                          "a\xFF"
+                          "b\xC0\xAF");
     EXPECT_EQ(log.Count(LogLevel::Warning, "not valid UTF-8"), 1);
-    const std::string expected = "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD";
+    const std::string expected =
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD\xEF\xBF\xBD";
     EXPECT_EQ(PrefsStore::GetString("name"), expected);
+    PrefsStore::SetInt("key\xFF", 8);
     ASSERT_TRUE(PrefsStore::Flush());
     ASSERT_TRUE(Restart());
     EXPECT_EQ(PrefsStore::GetString("name"), expected);
+    EXPECT_EQ(PrefsStore::GetInt("key\xFF"), 8);
+    EXPECT_EQ(PrefsStore::Keys(), (std::vector<std::string>{"key\xEF\xBF\xBD", "name"}));
 }
 
 // ---- damaged files ----
@@ -155,11 +162,13 @@ TEST_F(PrefsStoreTest, IllFormedUtf8TextIsStoredWithReplacementCharacters) {
 struct DamagedCase {
     const char* label;
     std::string bytes;
-    const char* fault;                  // part of the log line
-    std::map<std::string, int> kept;    // valid members that survive
+    const char* fault;                // part of the log line
+    std::map<std::string, int> kept;  // valid members that survive
 };
 
-std::ostream& operator<<(std::ostream& os, const DamagedCase& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const DamagedCase& c) {
+    return os << c.label;
+}
 
 std::string Nested(int depth) {
     return "{\"coins\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
@@ -175,8 +184,10 @@ const DamagedCase kDamaged[] = {
     {"null", "null", "not a JSON object", {}},
     {"trailing_garbage", "{\"coins\":1}x", "not valid JSON", {}},
     {"two_objects", "{}{}", "not valid JSON", {}},
-    {"member_types", "{\"coins\":42,\"f\":1.5,\"b\":true,\"n\":null,\"a\":[1],\"o\":{}}",
-     "5 members", {{"coins", 42}}},
+    {"member_types",
+     "{\"coins\":42,\"f\":1.5,\"b\":true,\"n\":null,\"a\":[1],\"o\":{}}",
+     "5 members",
+     {{"coins", 42}}},
     {"int_too_big", "{\"coins\":42,\"big\":2147483648}", "out of int range", {{"coins", 42}}},
     {"int_too_small", "{\"small\":-2147483649,\"keys\":2}", "out of int range", {{"keys", 2}}},
     {"beyond_64_bits", "{\"x\":99999999999999999999999}", "not an int", {}},

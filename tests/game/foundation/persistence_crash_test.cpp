@@ -1,13 +1,13 @@
 // A writer process that changes preference values and saves the profile in a tight loop is
 // killed at random moments; every time, the store must reopen whole, each value at its
 // last flushed state or at the one that was being flushed.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -31,6 +31,7 @@ namespace {
 constexpr int kKinds = 4;  // soft currency, selected item, profile, int array
 constexpr const char* kProfileKey = "Kelvane_ProfileData";
 constexpr const char* kArrayKey = "Recent";
+constexpr int kReady = -1;  // sent once the writer has opened the store
 
 /// Runs in the child: step after step, one flushed change each, reporting every step whose
 /// flush has returned. Never returns.
@@ -42,16 +43,24 @@ constexpr const char* kArrayKey = "Recent";
     kelvane::Profile profile;
     profile.Load();
     kelvane::PrefsIntArray recent(kArrayKey);
+    const int ready = kReady;
+    if (::write(progressFd, &ready, sizeof ready) != sizeof ready) ::_exit(3);
     for (int step = firstStep; step < firstStep + 1'000'000; ++step) {
         switch (step % kKinds) {
-            case 0: Saves::SoftCurrency().SetValue(step); break;
-            case 1: Saves::SelectedStoreItem().SetValue("skin_" + std::to_string(step)); break;
+            case 0:
+                Saves::SoftCurrency().SetValue(step);
+                break;
+            case 1:
+                Saves::SelectedStoreItem().SetValue("skin_" + std::to_string(step));
+                break;
             case 2:
                 profile.Data().SetLevel(step);
                 profile.Data().SetKeysGotLevelList({step, step + 1});
                 profile.Save();
                 break;
-            default: recent.SetValue(std::vector<int>{step, -step}); break;
+            default:
+                recent.SetValue(std::vector<int>{step, -step});
+                break;
         }
         if (::write(progressFd, &step, sizeof step) != sizeof step) ::_exit(3);
     }
@@ -82,7 +91,8 @@ bool StoreIsAtStep(int s, std::string& why) {
         std::string error;
         if (!engine::JsonRecord::FromJson(profileText, d, &error)) {
             why += " profile unreadable (" + error + ")";
-        } else if (d.Level() != level || d.KeysGotLevelList() != std::vector<int>{level, level + 1}) {
+        } else if (d.Level() != level ||
+                   d.KeysGotLevelList() != std::vector<int>{level, level + 1}) {
             why += " profile";
         }
     }
@@ -92,7 +102,8 @@ bool StoreIsAtStep(int s, std::string& why) {
         if (!arrayText.empty()) why += " array";
     } else {
         kelvane::PrefsIntArray::ArrayWrapper w;
-        if (!engine::JsonRecord::FromJson(arrayText, w) || w.Array != std::vector<int>{array, -array})
+        if (!engine::JsonRecord::FromJson(arrayText, w) ||
+            w.Array != std::vector<int>{array, -array})
             why += " array";
     }
     return why.empty();
@@ -103,7 +114,9 @@ using PersistenceCrash = testing_support::PrefsFixture;
 TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn) {
     PrefsStore::Reset();
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    // The longest wait before a kill, kept near a few steps of the writer however fast it
+    // runs here (sanitizers and a loaded machine slow it down).
+    int maxDelayUs = 4000;
     const int kKills = 500;
     int done = 0;  // steps known to be on disk
     int inFlightSeen = 0;
@@ -118,15 +131,34 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
             RunWriter(dir.Path(), done + 1, fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        // Half the kills count from the fork, so some land while the writer starts up; the
+        // others from the writer's first report, so a slow start (sanitizers) still leaves
+        // most of them among the flushes.
+        int step = 0;
+        if (round % 2 == 1) {
+            if (::read(fds[0], &step, sizeof step) != sizeof step || step != kReady) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                FAIL() << "the writer did not start";
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself with status " << status;
 
-        int reported = done, step = 0;
-        while (::read(fds[0], &step, sizeof step) == sizeof step) reported = step;
+        const int before = done;
+        int reported = done;
+        while (::read(fds[0], &step, sizeof step) == sizeof step) {
+            if (step != kReady) reported = step;
+        }
+        if (round % 2 == 1) {
+            if (reported == before) maxDelayUs = std::min(maxDelayUs * 5 / 4, 100'000);
+            if (reported > before + 3) maxDelayUs = std::max(maxDelayUs * 4 / 5, 500);
+        }
         ::close(fds[0]);
 
         engine::LogCapture log;
@@ -150,7 +182,7 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
     }
     RecordProperty("steps", done);
     RecordProperty("inFlightKills", inFlightSeen);
-    EXPECT_GT(done, kKills) << "the writers hardly wrote anything";
+    EXPECT_GT(done, kKills / 4) << "the writers hardly wrote anything";
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_F(ProfileTest, LevelAndStageRaiseOnlyOnChangeAfterTheFieldChanged) {
 }
 
 TEST_F(ProfileTest, KeysMissingFromTheTextKeepTheirDefaultsAndNothingIsSaved) {
-    const std::string text = "{ \"m_version\": 1, \"_level\": 4, \"_themeData\": {\"_themeIndex\": 3} }";
+    const std::string text =
+        "{ \"m_version\": 1, \"_level\": 4, \"_themeData\": {\"_themeIndex\": 3} }";
     PrefsStore::SetString(kKey, text);
     Profile p;
     p.Load();
@@ -142,7 +143,10 @@ TEST_F(ProfileTest, AnOlderVersionIsSavedAtEveryLoadBecauseItIsNotRaised) {
         p.Load();
         EXPECT_EQ(p.Data().CurVersion(), std::stoi(version));
         const std::string saved = PrefsStore::GetString(kKey);
-        EXPECT_EQ(saved.rfind(std::string("{\"m_version\":") + version + ",\"_keysGotLevelList\":[],\"_level\":3,", 0), 0u)
+        EXPECT_EQ(saved.rfind(std::string("{\"m_version\":") + version +
+                                  ",\"_keysGotLevelList\":[],\"_level\":3,",
+                              0),
+                  0u)
             << saved;
         EXPECT_EQ(Disk()[kKey], saved);
         p.Load();  // the canonical text is still old, so it is saved again
@@ -215,7 +219,9 @@ struct Unreadable {
     std::string text;
 };
 
-std::ostream& operator<<(std::ostream& os, const Unreadable& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const Unreadable& c) {
+    return os << c.label;
+}
 
 const Unreadable kUnreadable[] = {
     {"not_json", "level twelve"},

@@ -20,7 +20,8 @@ using SavesTest = testing_support::PrefsFixture;
 
 class TestItem : public kelvane::IItemSettings {
 public:
-    TestItem(std::string id, bool locked, int videos) : _id(std::move(id)), _locked(locked), _videos(videos) {}
+    TestItem(std::string id, bool locked, int videos)
+        : _id(std::move(id)), _locked(locked), _videos(videos) {}
     const std::string& Id() const override { return _id; }
     const engine::Sprite* Sprite() const override { return nullptr; }
     int Price() const override { return 100; }
@@ -39,11 +40,16 @@ struct IntValue {
 
 TEST_F(SavesTest, ValuesReadTheirFixedKeysOnFirstUseAndStayTheSameObjects) {
     const IntValue ints[] = {
-        {"PrivacyPolicy", Saves::PrivacyPolicy},   {"SoundSetting", Saves::SoundSetting},
-        {"VibrationSetting", Saves::VibrationSetting}, {"SoftCurrency", Saves::SoftCurrency},
-        {"HardCurrency", Saves::HardCurrency},     {"Level", Saves::LevelComplete},
-        {"ChestKeys", Saves::ChestKeys},           {"SkinsFromGift", Saves::SkinsFromGift},
-        {"AdvertisingDisabled", Saves::AdvertisingDisabled}, {"AppLaunches", Saves::AppLaunches},
+        {"PrivacyPolicy", Saves::PrivacyPolicy},
+        {"SoundSetting", Saves::SoundSetting},
+        {"VibrationSetting", Saves::VibrationSetting},
+        {"SoftCurrency", Saves::SoftCurrency},
+        {"HardCurrency", Saves::HardCurrency},
+        {"Level", Saves::LevelComplete},
+        {"ChestKeys", Saves::ChestKeys},
+        {"SkinsFromGift", Saves::SkinsFromGift},
+        {"AdvertisingDisabled", Saves::AdvertisingDisabled},
+        {"AppLaunches", Saves::AppLaunches},
     };
     int n = 1;
     for (const auto& v : ints) PrefsStore::SetInt(v.key, 10 * n++);
