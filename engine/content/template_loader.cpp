@@ -1,8 +1,9 @@
 #include "engine/content/template_loader.h"
 
+#include <cmath>
 #include <map>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -408,8 +409,9 @@ private:
         if (!target) return Fail(where, slot + ".ref", "no object at path " + Quoted(ref) + " in the nested template");
         int seen = 0;
         for (const auto& c : target->Components()) {
-            if (ComponentRegistry::NameOf(*c) != type || seen++ < index) continue;
-            if (fields) _pending.push_back({c.get(), fields, ComponentRegistry::EntryOf(*c)->name.c_str()});
+            const ComponentRegistry::Entry* e = ComponentRegistry::EntryOf(*c);
+            if (!e || e->name != type || seen++ < index) continue;
+            if (fields) _pending.push_back({c.get(), fields, e->name.c_str()});
             return true;
         }
         return Fail(ObjectPath::Display(*target), slot,
