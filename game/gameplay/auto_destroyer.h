@@ -1,5 +1,6 @@
 #pragma once
 // AutoDestroyer: removes its object a fixed time after creation (effects).
+#include "engine/content/field_visitor.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"

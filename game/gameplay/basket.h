@@ -6,6 +6,7 @@
 // remember a report: a second stay is reported again.
 #include <functional>
 
+#include "engine/content/field_visitor.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"

@@ -24,6 +24,9 @@ public:
     const std::vector<engine::AssetRef<IItemSettings>>& Items() const { return _items; }
     /// The page's template; the store puts the tiles into a copy of it.
     const engine::TemplateRef<engine::SceneObject>& Page() const { return _storePage; }
+    /// The page's coin items whose saved state is locked, in tile order (seeds the saved
+    /// state of items seen for the first time).
+    std::vector<IItemSettings*> LockedCoinItems() const;
 
 private:
     std::string _pageType;
