@@ -40,13 +40,9 @@ void BallSkin::OnDestroy() {
 void BallSkin::SkinChangedHandler(const std::string& id) {
     for (engine::Transform* child : GetTransform().Children())
         engine::SceneObject::Destroy(&child->Owner());
-    _currentSkin = {};
-    if (const SkinsList* list = Skins())
-        for (const auto& ref : list->Skins())
-            if (const SkinItemSettings* skin = ref.Get(); skin && skin->Id() == id) {
-                _currentSkin = ref;
-                break;
-            }
+    const SkinsList* list = Skins();
+    const auto* ref = list ? list->FindRef(id) : nullptr;
+    _currentSkin = ref ? *ref : engine::AssetRef<SkinItemSettings>{};
     const SkinItemSettings* skin = _currentSkin.Get();
     if (!skin) {
         engine::Log::Error("BallSkin on " + Name() + ": no skin with id \"" + id + "\"");
