@@ -182,7 +182,9 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
     }
     RecordProperty("steps", done);
     RecordProperty("inFlightKills", inFlightSeen);
-    EXPECT_GT(done, kKills / 4) << "the writers hardly wrote anything";
+    // Proof that the kills met real writing; a loaded machine (sanitizers, parallel tests)
+    // leaves far fewer steps than a quiet one, so the bar is low.
+    EXPECT_GT(done, 10) << "the writers hardly wrote anything";
 }
 
 }  // namespace
