@@ -50,13 +50,6 @@ TEST_P(ShippedPieceTest, LoadsAndPlaysWithoutErrors) {
     EXPECT_EQ(Errors(log), "");
 }
 
-bool Has(SceneObject& o, const std::function<bool(SceneObject&)>& each) {
-    if (each(o)) return true;
-    for (engine::Transform* c : o.GetTransform().Children())
-        if (Has(c->Owner(), each)) return true;
-    return false;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Templates, ShippedPieceTest,
     ::testing::Values(
