@@ -29,12 +29,19 @@ struct PointerRecord {
     PointerEventData data;
     // Frame of the release or cancel; -1 while down or hovering.
     std::int64_t releasedFrame = -1;
-    Ref<SceneObject> lastClicked;
+};
+
+// The last click of a finger, kept past its release to count clicks in a row.
+struct ClickHistory {
+    Ref<SceneObject> object;
+    double time = 0.0;
+    int count = 0;
 };
 
 struct State {
     // Held by shared pointer: a handler may reset the event system while its record is in use.
     std::map<int, std::shared_ptr<PointerRecord>> pointers;
+    std::map<int, ClickHistory> clicks;
     float dragThreshold = kDefaultDragThreshold;
 };
 
@@ -193,11 +200,15 @@ void ProcessRelease(PointerRecord& rec, bool canceled) {
     if (!canceled && press && d.eligibleForClick &&
         FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.Get()) == press) {
         const double now = Time::GetTime();
-        d.clickCount = (rec.lastClicked.Get() == press && now - d.clickTime < kMultiClickSeconds)
-                           ? d.clickCount + 1
-                           : 1;
+        std::erase_if(S().clicks, [now](const auto& c) {
+            return now - c.second.time >= kMultiClickSeconds || now < c.second.time;
+        });
+        ClickHistory& h = S().clicks[d.pointerId];
+        h.count = h.object.Get() == press ? h.count + 1 : 1;
+        h.object = press;
+        h.time = now;
+        d.clickCount = h.count;
         d.clickTime = now;
-        rec.lastClicked = press;
         Execute<IPointerClickHandler>(press, true,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }
@@ -250,11 +261,6 @@ void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 scre
                 ProcessRelease(*rec, true);
             }
             auto fresh = std::make_shared<PointerRecord>();
-            if (rec) {
-                fresh->data.clickCount = rec->data.clickCount;
-                fresh->data.clickTime = rec->data.clickTime;
-                fresh->lastClicked = rec->lastClicked;
-            }
             S().pointers[fingerId] = fresh;
             ProcessPress(*fresh, fingerId, screenPos);
             break;
@@ -335,6 +341,7 @@ void EventSystem::CancelAll() {
 
 void EventSystem::Reset() {
     S().pointers.clear();
+    S().clicks.clear();
     S().dragThreshold = kDefaultDragThreshold;
 }
 
