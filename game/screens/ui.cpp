@@ -156,7 +156,9 @@ engine::Routine UI::HidePanel(PanelRef ref) {
         std::erase_if(_panels, [panel](const PanelRef& p) { return p.panel == panel; });
     }
 
-    co_await WhileAlive(ref.component.Token(), panel->Hide());
+    // Named, not a temporary in the co_await operand: GCC 12 can destroy those twice.
+    engine::Routine hiding = WhileAlive(ref.component.Token(), panel->Hide());
+    co_await hiding;
 
     if (destroyable) {
         if (destroyablePart) destroyable->Destroy();
