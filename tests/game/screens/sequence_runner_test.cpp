@@ -98,7 +98,8 @@ class WaitForFrameCount : public Sequences, public testing::WithParamInterface<i
 
 TEST_P(WaitForFrameCount, EndsAfterItsFramesAndAtOnceForNone) {
     const int n = GetParam();
-    ScriptOwner* owner = MakeOwner(R"([{"kind": "WaitForFrame", "_frames": )" + std::to_string(n) + "}]");
+    ScriptOwner* owner =
+        MakeOwner(R"([{"kind": "WaitForFrame", "_frames": )" + std::to_string(n) + "}]");
     ASSERT_NE(owner, nullptr);
     owner->StartRoutine(owner->steps[0]->Do());
     int frames = 0;
@@ -190,19 +191,21 @@ struct SkeletalCase {
     double endsAfter;  // seconds from the start
 };
 
-void PrintTo(const SkeletalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SkeletalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkeletalStep : public Sequences, public testing::WithParamInterface<SkeletalCase> {};
 
 TEST_P(SkeletalStep, EndsAfterOneCycleWhenWaitingElseAFrameLaterWhileItPlaysOn) {
     const SkeletalCase& c = GetParam();
-    ScriptOwner* owner = MakeOwner(
-        std::string(R"([{"kind": "SkeletalAnimationSequence", "_animationName": "pop",
+    ScriptOwner* owner =
+        MakeOwner(std::string(R"([{"kind": "SkeletalAnimationSequence", "_animationName": "pop",
                          "_skeletonAnimation": "", "_loop": )") +
-            (c.loop ? "true" : "false") + R"(, "_waitUntilFinished": )" +
-            (c.waitUntilFinished ? "true" : "false") + "}]",
-        "[]",
-        R"({"type": "SkeletonAnimation", "fields": {"_skeletonData": "anims/pop",
+                      (c.loop ? "true" : "false") + R"(, "_waitUntilFinished": )" +
+                      (c.waitUntilFinished ? "true" : "false") + "}]",
+                  "[]",
+                  R"({"type": "SkeletonAnimation", "fields": {"_skeletonData": "anims/pop",
                                                      "_animationName": "idle"}},)");
     ASSERT_NE(owner, nullptr);
     auto* skeletal = owner->GetComponent<engine::SkeletonAnimation>();

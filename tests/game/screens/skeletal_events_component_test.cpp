@@ -88,7 +88,9 @@ struct VibrationCase {
     std::vector<EHapticPattern> played;
 };
 
-void PrintTo(const VibrationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VibrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Vibration : public SkeletalEvents, public testing::WithParamInterface<VibrationCase> {};
 
@@ -96,9 +98,9 @@ TEST_P(Vibration, PlaysItsPatternOnlyWhileVibrationIsOn) {
     const VibrationCase& c = GetParam();
     kelvane::Saves::VibrationSetting().SetValue(c.setting);
     engine::RecordingHaptics& haptics = engine::Haptics::UseRecording();
-    const std::string action =
-        c.kind ? R"({"kind": "VibrationEventAction", "_vibration": )" + std::to_string(*c.kind) + "}"
-               : R"({"kind": "VibrationEventAction"})";
+    const std::string action = c.kind ? R"({"kind": "VibrationEventAction", "_vibration": )" +
+                                            std::to_string(*c.kind) + "}"
+                                      : R"({"kind": "VibrationEventAction"})";
     SceneObject* root = MakeListener("idle", "buzz", "[" + action + "]");
     ASSERT_NE(root, nullptr);
     Frames(1);  // it listens from its first frame
@@ -113,7 +115,8 @@ TEST_P(Vibration, PlaysItsPatternOnlyWhileVibrationIsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Vibration,
     testing::Values(VibrationCase{"OffPlaysNothing", 0, 5, {}},
-                    VibrationCase{"OnPlaysMediumByDefault", 1, std::nullopt, {EHapticPattern::MediumImpact}},
+                    VibrationCase{
+                        "OnPlaysMediumByDefault", 1, std::nullopt, {EHapticPattern::MediumImpact}},
                     VibrationCase{"SelectionIsStoredAsZero", 1, 0, {EHapticPattern::Selection}},
                     VibrationCase{"FailureIsStoredAsThree", 2, 3, {EHapticPattern::Failure}},
                     VibrationCase{"HeavyIsStoredAsSix", 1, 6, {EHapticPattern::HeavyImpact}},
