@@ -109,20 +109,6 @@ void Execute(SceneObject* target, bool gated, Call call) {
     }
 }
 
-// Screen rectangle of a mask's own rectangle, as drawing clips to it.
-Rect ScreenBounds(const RectTransform& rt, const Affine2& toScreen) {
-    const Rect r = rt.Rect();
-    const Vector2 c[4] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.x, r.y + r.height}),
-                          toScreen.Apply({r.x + r.width, r.y + r.height}),
-                          toScreen.Apply({r.x + r.width, r.y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::FromCorners(lo, hi);
-}
-
 // Visits the tree in reverse drawing order and stops at the first graphic hit, which is
 // the one drawn last. `blocked`: a canvas group above lets the pointer through.
 Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toScreen, Vector2 p,
@@ -140,7 +126,8 @@ Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toSc
         }
         if (kind & kUIMask) masked = true;
     }
-    if (!masked || ScreenBounds(rt, toScreen).Contains(p)) {
+    // A mask clips to its rectangle's screen bounds, as drawing does.
+    if (!masked || rt.Rect().Mapped(toScreen).Contains(p)) {
         const auto& children = object.GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             SceneObject& o = (*it)->Owner();
@@ -256,9 +243,15 @@ void ProcessPress(PointerRecord& rec, int id, Vector2 pos) {
 }  // namespace
 
 void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 screenPos) {
+    std::shared_ptr<PointerRecord> rec = Find(fingerId);
+    // A position that is not a number would spread into every rectangle it moves: the
+    // finger keeps its last known place, and a press without one is dropped.
+    if (!std::isfinite(screenPos.x) || !std::isfinite(screenPos.y)) {
+        if (!rec || phase == EPointerPhase::Began) return;
+        screenPos = rec->data.position;
+    }
     // Layout groups place their children before anything is hit.
     Canvas::ForceUpdateCanvases();
-    std::shared_ptr<PointerRecord> rec = Find(fingerId);
     switch (phase) {
         case EPointerPhase::Began: {
             if (rec && rec->data.pressed) {

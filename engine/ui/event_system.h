@@ -34,7 +34,8 @@ class SceneObject;
 class EventSystem {
 public:
     /// Feeds one report of one finger. Call it for every current touch each frame, in the
-    /// frame's Input phase. Positions are screen pixels, origin bottom-left, y up.
+    /// frame's Input phase. Positions are screen pixels, origin bottom-left, y up; a
+    /// position that is not finite keeps the finger where it was (a press with one is dropped).
     static void ProcessPointer(int fingerId, EPointerPhase phase, Vector2 screenPos);
 
     /// True when the finger (down now, or released or cancelled during the current frame)
