@@ -1,1 +1,28 @@
-int main() { return 0; }
+// Kelvane: command line, boot and the frame loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "game/game_boot.h"
+#include "game/game_options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = kelvane::ParseGameOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kelvane: %s\n%s", error.c_str(), kelvane::GameUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(kelvane::GameUsage(), stdout);
+        return 0;
+    }
+    engine::AppOptions app;
+    app.headless = options->headless;
+    app.frames = options->frames;
+    app.windowWidth = options->windowWidth;
+    app.windowHeight = options->windowHeight;
+    return engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(*options); });
+}

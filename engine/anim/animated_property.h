@@ -7,8 +7,8 @@
 // 0.5). Other layers register their own, usually from a static initialiser in the .cpp of
 // the component they touch:
 //
-//   static const bool kAlpha = engine::AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
-//       "ShapeRenderer.color.a", [](ShapeRenderer& r, float a) { ... });
+//   static const bool kRadius = engine::AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
+//       "ShapeRenderer.radius", [](ShapeRenderer& r, float radius) { r.SetRadius(radius); });
 #include <functional>
 #include <string>
 

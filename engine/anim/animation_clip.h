@@ -17,7 +17,7 @@ class SceneObject;
 /// by a curve. `path` is a child path of names ("arm/hand"); "" is the root itself.
 struct CurveBinding {
     std::string path;
-    std::string property;  ///< "position.x", "rotation", "active", "ShapeRenderer.color.a"...
+    std::string property;  ///< "position.x", "rotation", "active", "Renderer.color.a"...
     AnimationCurve curve;
 
     void Visit(FieldVisitor& v);
@@ -26,7 +26,7 @@ struct CurveBinding {
 /// A colour property (see AnimatedProperty) of the object at `path`, driven by colour keys.
 struct ColorBinding {
     std::string path;
-    std::string property;  ///< a registered colour property, e.g. "ShapeRenderer.color"
+    std::string property;  ///< a registered colour property, e.g. "Renderer.color"
     ColorTrack track;
 
     void Visit(FieldVisitor& v);

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ struct AppState {
     std::vector<std::function<void()>> shutdown;
     long long framesRun = 0;
     Uint64 lastCounter = 0;
+    std::function<void(long long)> stepCallback;
 };
 AppState& A() {
     static AppState s;
@@ -51,6 +53,7 @@ void Dispatch(const SDL_Event& e) {
         default:
             break;
     }
+    Input::ProcessEvent(e);
     // Copy: a handler may add or remove handlers.
     auto handlers = A().handlers;
     for (auto& [id, fn] : handlers) fn(&e);
@@ -84,11 +87,15 @@ int App::AddEventHandler(std::function<void(const void*)> fn) {
 
 void App::RemoveEventHandler(int id) { A().handlers.erase(id); }
 
+void App::SetStepCallback(std::function<void(long long)> fn) { A().stepCallback = std::move(fn); }
+
 void App::AddShutdownCallback(std::function<void()> fn) { A().shutdown.push_back(std::move(fn)); }
 
 void App::Step() {
     AppState& s = A();
     if (s.options.headless) {
+        if (s.stepCallback) s.stepCallback(s.framesRun);
+        if (AppLifecycle::QuitRequested()) return;
         if (AppLifecycle::Paused()) {
             ++s.framesRun;  // the budget counts driver steps, so a pause cannot hang it
             return;         // play is suspended, time stands still
@@ -139,8 +146,19 @@ int App::Run(const AppOptions& options, const std::function<bool()>& boot) {
             return 1;
         }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        Input::SetScreenSize(w, h);
         s.lastCounter = SDL_GetPerformanceCounter();
     }
+    // However focus is lost (the window, or a bot saying so), no finger stays held.
+    EventToken focusToken = AppLifecycle::OnFocusChanged().Subscribe([](bool hasFocus) {
+        if (hasFocus) return;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        Input::ProcessEvent(e);
+    });
 
     int code = 0;
     if (!boot()) {
@@ -152,11 +170,13 @@ int App::Run(const AppOptions& options, const std::function<bool()>& boot) {
         }
     }
 
+    AppLifecycle::OnFocusChanged().Unsubscribe(focusToken);
     World::SendApplicationQuit();
     World::DestroyAll();
     for (auto& fn : s.shutdown) fn();
     s.shutdown.clear();
     s.handlers.clear();
+    s.stepCallback = nullptr;
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;

@@ -42,8 +42,11 @@ public:
     static void RemoveEventHandler(int id);
     /// Called once at shutdown after the objects are gone (flush stores here).
     static void AddShutdownCallback(std::function<void()> fn);
-    /// Frames run by this driver since Run began.
+    /// Driver steps since Run began (a paused headless step counts, though no frame runs).
     static long long FramesRun();
+    /// Called at the start of every headless driver step, paused or not, with the step
+    /// number; bots use it to act between frames (for example to give focus back).
+    static void SetStepCallback(std::function<void(long long step)> fn);
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 // (stored as their int value), Ref<SceneObject>, Ref<T> for a component T, TemplateRef<T>,
 // AssetRef<T>, plain records with a `void Visit(FieldVisitor&)` member,
 // std::unique_ptr<Base> of a registered polymorphic base, and std::vector of any of these.
+// Visit must declare the same fields in the same order every time for a given state: the
+// cloner copies field to field in declaration order.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/content/asset.h"
+#include "engine/content/kind_registry.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -63,8 +67,10 @@ struct ListAccess {
     virtual ~ListAccess() = default;
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t n) = 0;
-    /// Visits element i as a field named by its index.
+    /// Visits element i as a field named "".
     virtual void VisitElement(FieldVisitor& v, std::size_t i) = 0;
+    /// Visits a default element that is not in the list (tools list the element's fields).
+    virtual void VisitDefault(FieldVisitor& v) = 0;
 };
 
 /// Type-erased access to a nested plain record.
@@ -102,30 +108,19 @@ struct PolyAccess {
     virtual bool Create(const std::string& kind) = 0;
     virtual void Reset() = 0;
     virtual void VisitFields(FieldVisitor& v) = 0;
+    /// True when an object is held (registered kind or not).
+    virtual bool HasValue() const = 0;
+    /// The registry entry of the held object; nullptr when none is held or it is unregistered.
+    virtual const KindRegistry::Entry* KindEntry() const = 0;
+    /// Replaces the held object with a new default one of the entry's kind; false when the
+    /// entry is of another base.
+    virtual bool CreateFrom(const KindRegistry::Entry& e) = 0;
 };
 
 /// Declares whether a type is a plain record (has Visit(FieldVisitor&)).
 template <typename T>
 concept VisitableRecord = requires(T& t, FieldVisitor& v) { t.Visit(v); } &&
                           !std::is_base_of_v<Object, T>;
-
-/// Polymorphic kinds of one base type, by name. Register with ENGINE_REGISTER_KIND.
-class KindRegistry {
-public:
-    using Factory = void* (*)();
-    using VisitFn = void (*)(void* obj, FieldVisitor& v);
-    struct Entry {
-        std::string name;
-        const std::type_info* base;
-        const std::type_info* type;
-        Factory create;   // returns a Base* as void*
-        VisitFn visit;    // visits the fields of a Base*
-    };
-    static bool Register(Entry e);
-    static const Entry* Find(const std::type_info& base, const std::string& kind);
-    static const Entry* FindByType(const std::type_info& base, const std::type_info& type);
-    static std::vector<const Entry*> KindsOf(const std::type_info& base);
-};
 
 class FieldVisitor {
 public:
@@ -221,8 +216,7 @@ struct PolyAccessImpl final : PolyAccess {
     explicit PolyAccessImpl(std::unique_ptr<B>& ptr) : p(ptr) {}
     const std::type_info& Base() const override { return typeid(B); }
     std::string Kind() const override {
-        if (!p) return {};
-        const auto* e = KindRegistry::FindByType(typeid(B), typeid(*p));
+        const auto* e = KindEntry();
         return e ? e->name : std::string();
     }
     bool Create(const std::string& kind) override {
@@ -233,9 +227,16 @@ struct PolyAccessImpl final : PolyAccess {
     }
     void Reset() override { p.reset(); }
     void VisitFields(FieldVisitor& v) override {
-        if (!p) return;
-        const auto* e = KindRegistry::FindByType(typeid(B), typeid(*p));
-        if (e) e->visit(static_cast<void*>(p.get()), v);
+        if (const auto* e = KindEntry()) e->visit(static_cast<void*>(p.get()), v);
+    }
+    bool HasValue() const override { return p != nullptr; }
+    const KindRegistry::Entry* KindEntry() const override {
+        return p ? KindRegistry::FindByType(typeid(B), typeid(*p)) : nullptr;
+    }
+    bool CreateFrom(const KindRegistry::Entry& e) override {
+        if (*e.base != typeid(B)) return false;
+        p.reset(static_cast<B*>(e.create()));
+        return true;
     }
 };
 
@@ -253,6 +254,10 @@ struct ListAccessImpl final : ListAccess {
         } else {
             fv.Field("", v[i]);
         }
+    }
+    void VisitDefault(FieldVisitor& fv) override {
+        T element{};
+        fv.Field("", element);
     }
 };
 
@@ -294,11 +299,44 @@ void FieldVisitor::Field(const char* n, std::vector<T>& list) {
     List(n, a);
 }
 
-}  // namespace engine
+// ---- template and asset references (the stores live in resource_store.cpp and
+// asset_store.cpp) ----
 
-/// Registers Derived as the polymorphic kind `Name` of Base. Use once in a .cpp file.
-#define ENGINE_REGISTER_KIND(Base, Derived, Name)                                       \
-    static const bool kEngineKind_##Derived = ::engine::KindRegistry::Register(        \
-        {Name, &typeid(Base), &typeid(Derived),                                        \
-         []() -> void* { return static_cast<Base*>(new Derived()); },                  \
-         [](void* o, ::engine::FieldVisitor& v) { static_cast<Derived*>(static_cast<Base*>(o))->Visit(v); }})
+namespace detail {
+/// The prototype of the template at path; nullptr (logged once) when it does not load.
+SceneObject* LoadTemplatePrototype(const std::string& path);
+/// The first component of obj that `accept` takes; nullptr for no obj or no match.
+Component* FindComponentOn(SceneObject* obj, bool (*accept)(Component*));
+/// The asset at path; nullptr (logged once) when it does not load.
+Asset* LoadAssetRecord(const std::string& path);
+/// Logs once that the asset at path is not of the expected type.
+void ReportAssetType(const std::string& path, const std::type_info& expected);
+}  // namespace detail
+
+template <typename T>
+SceneObject* TemplateRef<T>::Prototype() const {
+    return path.empty() ? nullptr : detail::LoadTemplatePrototype(path);
+}
+
+template <typename T>
+T* TemplateRef<T>::Get() const {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return Prototype();
+    } else {
+        Component* c = detail::FindComponentOn(
+            Prototype(), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+        return c ? dynamic_cast<T*>(c) : nullptr;
+    }
+}
+
+template <typename T>
+T* AssetRef<T>::Get() const {
+    if (path.empty()) return nullptr;
+    Asset* a = detail::LoadAssetRecord(path);
+    if (!a) return nullptr;
+    T* t = dynamic_cast<T*>(a);
+    if (!t) detail::ReportAssetType(path, typeid(T));
+    return t;
+}
+
+}  // namespace engine

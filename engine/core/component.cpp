@@ -23,6 +23,7 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_owner || !_owner->ActiveInHierarchy()) return;
+    World::Walk walk;
     if (enabled) {
         if (!_awoken) {
             _awoken = true;

@@ -27,8 +27,10 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActive(bool becomingActive) {
+    World::Walk walk;
     // Walk in tree order; a child whose own flag is off does not change state.
     for (std::size_t i = 0; i < _components.size(); ++i) {
+        if (!Alive()) return;  // a hook destroyed this object
         Component* c = _components[i].get();
         if (!c->Alive() || !c->_enabled) continue;
         if (becomingActive) {
@@ -43,9 +45,12 @@ void SceneObject::PropagateActive(bool becomingActive) {
             World::DisableComponent(*c);
         }
     }
-    std::vector<Transform*> kids = _transform.Children();  // hooks may reparent
-    for (Transform* ch : kids) {
-        SceneObject& o = ch->Owner();
+    if (!Alive()) return;
+    std::vector<Ref<SceneObject>> kids;  // hooks may reparent or destroy children
+    for (Transform* ch : _transform.Children()) kids.emplace_back(&ch->Owner());
+    for (auto& kid : kids) {
+        if (!kid) continue;
+        SceneObject& o = *kid;
         if (!o._activeSelf || !o.Alive()) continue;
         if (becomingActive && !o.ActiveInHierarchy()) continue;
         o.PropagateActive(becomingActive);
@@ -66,6 +71,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool wake)
     raw->_owner = this;
     _components.push_back(std::move(c));
     if (wake && ActiveInHierarchy() && raw->_enabled) {
+        World::Walk walk;
         raw->_awoken = true;
         raw->Awake();
         if (raw->_enabled && !raw->_enabledCalled && ActiveInHierarchy())

@@ -18,6 +18,18 @@ public:
     /// Creates an active, empty object in the active scene (or under parent, in its scene).
     static SceneObject* Create(const std::string& name, Transform* parent = nullptr);
 
+    /// Creates an object in no scene (a template prototype, or a copy being built), under
+    /// parent when given (which should be in no scene too). Such an object is never active in
+    /// the hierarchy and gets no lifecycle calls until EnterScene places it.
+    static SceneObject* CreateDetached(const std::string& name, Transform* parent = nullptr);
+    /// Places root objects of no scene under parent, in its scene (without a parent: in the
+    /// scene being loaded, else the active scene). Every root is placed before any hook runs;
+    /// then each active root's tree wakes in order (Awake/OnEnable, see component.h). With
+    /// keepLocal the local placement is kept, else the world one. Objects that already have a
+    /// scene or a parent are left alone. Under a parent in no scene nothing wakes.
+    static void EnterScene(const std::vector<SceneObject*>& roots, Transform* parent = nullptr,
+                           bool keepLocal = true);
+
     ~SceneObject() override;
 
     const std::string& Name() const { return _name; }

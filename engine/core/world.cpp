@@ -70,6 +70,9 @@ struct State {
     double fixedAccumulator = 0.0;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
+    int walkDepth = 0;
+    std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
+    std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
 
 State& S() {
@@ -153,6 +156,36 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
     World::Register(raw, std::move(obj));
     if (parent) raw->GetTransform().SetParent(parent, false);
     return raw;
+}
+
+SceneObject* SceneObject::CreateDetached(const std::string& name, Transform* parent) {
+    std::unique_ptr<SceneObject> obj(new SceneObject(name, nullptr));
+    SceneObject* raw = obj.get();
+    World::Register(raw, std::move(obj));
+    if (parent) raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+void SceneObject::EnterScene(const std::vector<SceneObject*>& roots, Transform* parent,
+                             bool keepLocal) {
+    State& s = S();
+    Scene* scene = s.creationScene ? s.creationScene : EnsureDefaultScene();
+    std::vector<Ref<SceneObject>> placed;
+    placed.reserve(roots.size());
+    for (SceneObject* r : roots) {
+        if (!r || !r->Alive() || r->_scene || r->_transform.Parent()) continue;
+        // Held inactive while moving so that no hook runs before every root is in place.
+        bool active = r->_activeSelf;
+        r->_activeSelf = false;
+        if (parent)
+            r->_transform.SetParent(parent, !keepLocal);
+        else
+            r->SetSceneRecursive(scene);
+        r->_activeSelf = active;
+        placed.emplace_back(r);
+    }
+    for (auto& r : placed)
+        if (SceneObject* o = r.Get()) o->WakeTree();
 }
 
 void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
@@ -266,6 +299,17 @@ void World::QueueDestroy(SceneObject* obj) {
 void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
 
 namespace {
+// An error escaping OnDestroy reaches the engine here: it is logged and destruction goes
+// on, so one faulty component cannot leave a half-destroyed tree behind.
+void CallOnDestroy(Component& c) {
+    try {
+        c.OnDestroy();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("error in OnDestroy of ") + c.TypeName() + " on \"" + c.Name() +
+                   "\": " + e.what());
+    }
+}
+
 void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Transform* ch : o.GetTransform().Children()) CollectSubtree(ch->Owner(), out);
@@ -274,6 +318,7 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::DestroyObjectNow(SceneObject* obj) {
     if (!obj || !obj->Alive()) return;
+    Walk walk;  // the hooks below may destroy parts of this same tree
     obj->_destroying = true;
     std::vector<SceneObject*> tree;
     CollectSubtree(*obj, tree);
@@ -298,7 +343,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
             StopRoutines(*c);
             if (c->_awoken) {
                 c->_awoken = false;
-                c->OnDestroy();
+                CallOnDestroy(*c);
             }
         }
     }
@@ -324,7 +369,14 @@ void World::DestroyObjectNow(SceneObject* obj) {
                              static_cast<Component*>(nullptr));
         }
         std::unique_ptr<SceneObject> owned = TakeOwnership(o);
-        owned.reset();
+        State& st = S();
+        if (st.walkDepth > 0) {
+            owned->Kill();
+            for (auto& c : owned->_components) c->Kill();
+            st.graveyard.push_back(std::move(owned));
+        } else {
+            owned.reset();
+        }
     }
 }
 
@@ -334,16 +386,35 @@ void World::DestroyComponentNow(Component* c) {
     StopRoutines(*c);
     if (c->_awoken) {
         c->_awoken = false;
-        c->OnDestroy();
+        CallOnDestroy(*c);
     }
     if (c->_listIndex != kNoSlot) DisableComponent(*c);
     State& s = S();
     if (c->_startPending)
         std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
     SceneObject& o = c->Owner();
+    if (s.walkDepth > 0) {
+        // Erasing now would shift the list a walk may be iterating; erase when it ends.
+        c->Kill();
+        s.purge.emplace_back(&o);
+        return;
+    }
     auto& v = o._components;
     auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
+}
+
+World::Walk::Walk() { ++S().walkDepth; }
+
+World::Walk::~Walk() {
+    State& s = S();
+    if (--s.walkDepth > 0) return;
+    auto purge = std::move(s.purge);
+    s.purge.clear();
+    for (auto& r : purge)
+        if (SceneObject* o = r.Get())
+            std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return !c->Alive(); });
+    s.graveyard.clear();
 }
 
 void World::FlushDestroyed() {
@@ -464,7 +535,10 @@ void World::Frame(float unscaledDelta) {
     State& s = S();
     Time::BeginFrame(unscaledDelta);
     RunHooks(FramePhase::Input, unscaledDelta);
-    RunPendingStarts();
+    {
+        Walk walk;
+        RunPendingStarts();
+    }
 
     const float step = Time::FixedDeltaTime();
     s.fixedAccumulator += static_cast<double>(Time::DeltaTime());
@@ -473,23 +547,30 @@ void World::Frame(float unscaledDelta) {
     while (s.fixedAccumulator + 1e-9 >= step && steps < 10) {
         s.fixedAccumulator -= step;
         ++steps;
+        Walk walk;
         ForEachEnabled([](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep, step);
     }
     if (steps == 10) s.fixedAccumulator = 0.0;
 
-    ForEachEnabled([](Component& c) { c.Update(); });
-    TickRoutines();
-    ForEachEnabled([](Component& c) { c.LateUpdate(); });
+    {
+        Walk walk;
+        ForEachEnabled([](Component& c) { c.Update(); });
+        TickRoutines();
+        ForEachEnabled([](Component& c) { c.LateUpdate(); });
+    }
     CompactEnabled();
 
-    RunHooks(FramePhase::MainThread, unscaledDelta);
-    std::vector<std::function<void()>> posted;
     {
-        std::lock_guard lock(s.postMutex);
-        posted.swap(s.posted);
+        Walk walk;
+        RunHooks(FramePhase::MainThread, unscaledDelta);
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard lock(s.postMutex);
+            posted.swap(s.posted);
+        }
+        for (auto& fn : posted) fn();
     }
-    for (auto& fn : posted) fn();
 
     auto ops = std::move(s.sceneOps);
     s.sceneOps.clear();
@@ -603,6 +684,7 @@ Scene* World::PersistentScene() {
 namespace {
 template <typename F>
 void ForAllLiveComponents(F&& f) {
+    World::Walk walk;
     std::vector<Ref<Component>> all;
     World::ForEachObject([&](SceneObject& o) {
         if (!o.ActiveInHierarchy()) return;

@@ -112,6 +112,19 @@ private:
     static void DestroyObjectNow(SceneObject* obj);
     static void DestroyComponentNow(Component* c);
     static std::unique_ptr<SceneObject> TakeOwnership(SceneObject* obj);
+
+public:
+    /// Marks a stretch in which engine code walks objects and calls their hooks. Objects
+    /// and components destroyed at once inside it are dead at once (handles read empty,
+    /// notices sent) but their memory is freed when the outermost walk ends, so the walk
+    /// and the hook that is running never touch freed memory.
+    class Walk {
+    public:
+        Walk();
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
 };
 
 }  // namespace engine

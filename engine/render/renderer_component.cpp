@@ -1,6 +1,8 @@
 #include "engine/render/renderer_component.h"
 
+#include "engine/anim/animated_property.h"
 #include "engine/content/field_visitor.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -15,6 +17,22 @@ std::vector<RendererComponent*>& Listed() {
 }
 
 std::uint64_t g_nextCreation = 0;
+
+// Clips reach the first renderer of their object through these names.
+const bool kAnimatedProperties = [] {
+    AnimatedProperty::RegisterColorOf<RendererComponent>(
+        "Renderer.color", [](RendererComponent& r, Color c) { r.SetColor(c); });
+    AnimatedProperty::RegisterFloatOf<RendererComponent>("Renderer.color.a",
+                                                         [](RendererComponent& r, float a) {
+                                                             Color c = r.GetColor();
+                                                             c.a = a;
+                                                             r.SetColor(c);
+                                                         });
+    // SetEnabled runs the enable hooks only on a change, so a held key costs nothing.
+    AnimatedProperty::RegisterFloatOf<RendererComponent>(
+        "Renderer.enabled", [](RendererComponent& r, float v) { r.SetEnabled(v > 0.5f); });
+    return true;
+}();
 
 }  // namespace
 

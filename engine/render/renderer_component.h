@@ -19,6 +19,10 @@ struct DrawContext;
 ///
 /// Colour overrides play the part of a per-renderer material property block: an override
 /// of "_Color" wins over the base colour until ClearOverrides().
+///
+/// Animation clips drive the first renderer of their object by these property names:
+/// "Renderer.color" (colour) and "Renderer.color.a" (float) set the base colour, which an
+/// override of "_Color" still covers; "Renderer.enabled" (float) enables it above 0.5.
 class RendererComponent : public Component {
 public:
     RendererComponent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animated_property.h"
 #include "engine/content/field_visitor.h"
 #include "engine/core/transform.h"
 #include "engine/render/draw_context.h"
@@ -11,6 +12,25 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ShapeRenderer);
+
+namespace {
+
+// Clips reach the first ShapeRenderer of their object through these names.
+const bool kAnimatedProperties = [] {
+    AnimatedProperty::RegisterFloatOf<ShapeRenderer>("ShapeRenderer.size.x",
+                                                     [](ShapeRenderer& r, float x) {
+                                                         r.SetSize({x, r.Size().y});
+                                                     });
+    AnimatedProperty::RegisterFloatOf<ShapeRenderer>("ShapeRenderer.size.y",
+                                                     [](ShapeRenderer& r, float y) {
+                                                         r.SetSize({r.Size().x, y});
+                                                     });
+    AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
+        "ShapeRenderer.radius", [](ShapeRenderer& r, float radius) { r.SetRadius(radius); });
+    return true;
+}();
+
+}  // namespace
 
 void ShapeRenderer::Visit(FieldVisitor& v) {
     RendererComponent::Visit(v);
@@ -78,59 +98,26 @@ const Mesh& ShapeRenderer::FillMesh() {
 
 void ShapeRenderer::Rebuild() {
     _dirty = false;
-    _fill.Clear();
+    ShapeMeasures m;
+    m.radius = _radius;
+    m.size = _size;
+    m.cornerRadius = _cornerRadius;
+    m.segments = _segments;
+    m.lineWidth = _lineWidth;
+    m.closed = _closed;
+    m.points = &_points;
+    BuildShapeFill(_shape, m, _edge, _fill);
     _outline.Clear();
-    _edge.clear();
-    if (_shape == EShape::Line) {
-        if (_lineWidth > 0.0f) Tessellator::Stroke(_points, _lineWidth, nullptr, _closed, _fill);
-        return;
-    }
-    bool convex = true;
-    switch (_shape) {
-        case EShape::Circle:
-            if (_radius > 0.0f) Tessellator::CircleOutline(_radius, _segments, _edge);
-            break;
-        case EShape::Box:
-            Tessellator::BoxOutline(_size, _edge);
-            break;
-        case EShape::RoundedBox:
-            Tessellator::RoundedBoxOutline(_size, _cornerRadius, _segments, _edge);
-            break;
-        case EShape::Capsule:
-            Tessellator::CapsuleOutline(_size, _segments, _edge);
-            break;
-        case EShape::Polygon:
-            _edge = _points;
-            convex = false;
-            break;
-        case EShape::Line:
-            break;
-    }
-    if (convex)
-        Tessellator::FillConvex(_edge, _fill);
-    else
-        Tessellator::FillPolygon(_edge, _fill);
-    if (_outlineWidth > 0.0f) Tessellator::Stroke(_edge, _outlineWidth, nullptr, true, _outline);
-}
-
-void ShapeRenderer::Emit(const DrawContext& ctx, const Affine2& toPixel, const Mesh& mesh,
-                         Color color) {
-    const int nv = static_cast<int>(mesh.positions.size());
-    const int ni = static_cast<int>(mesh.indices.size());
-    if (nv == 0 || ni == 0 || color.a <= 0.0f) return;
-    GeometrySpan s = ctx.renderer.Allocate(nv, ni, nullptr);
-    const Color32 c = Color32::From(color);
-    for (int i = 0; i < nv; ++i)
-        s.vertices[i] = {toPixel.Apply(mesh.positions[static_cast<std::size_t>(i)]), c, {}};
-    for (int i = 0; i < ni; ++i)
-        s.indices[i] = mesh.indices[static_cast<std::size_t>(i)] + s.baseVertex;
+    if (_shape != EShape::Line && _outlineWidth > 0.0f)
+        Tessellator::Stroke(_edge, _outlineWidth, nullptr, true, _outline);
 }
 
 void ShapeRenderer::Draw(const DrawContext& ctx) {
     if (_dirty) Rebuild();
     const Affine2 toPixel = ctx.worldToPixel * Affine2::FromTransform(GetTransform());
-    if (_filled || _shape == EShape::Line) Emit(ctx, toPixel, _fill, MaterialColor());
-    if (_shape != EShape::Line) Emit(ctx, toPixel, _outline, GetPropertyColor("_OutlineColor"));
+    if (_filled || _shape == EShape::Line) EmitMesh(ctx.renderer, toPixel, _fill, MaterialColor());
+    if (_shape != EShape::Line)
+        EmitMesh(ctx.renderer, toPixel, _outline, GetPropertyColor("_OutlineColor"));
 }
 
 }  // namespace engine

@@ -6,18 +6,18 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/affine2.h"
 #include "engine/render/renderer_component.h"
+#include "engine/render/shape_geometry.h"
 #include "engine/render/tessellator.h"
 
 namespace engine {
-
-/// The kinds of shape; stored in content as their numbers.
-enum class EShape { Circle = 0, Box = 1, RoundedBox = 2, Polygon = 3, Capsule = 4, Line = 5 };
 
 /// Draws one shape in local units of its object, centred on the object (points of
 /// polygons and lines are local points). Position, rotation and scale come from the
 /// Transform. The fill uses MaterialColor(); the outline, a stroke of OutlineWidth()
 /// along the edge, uses the "_OutlineColor" property (the outline colour unless
 /// overridden); lines have no outline. Geometry is rebuilt only when a shape value changes.
+/// Besides the "Renderer.*" properties, clips drive "ShapeRenderer.size.x",
+/// "ShapeRenderer.size.y" and "ShapeRenderer.radius" (floats, local units).
 class ShapeRenderer : public RendererComponent {
 public:
     ENGINE_COMPONENT(ShapeRenderer)
@@ -67,7 +67,6 @@ protected:
 
 private:
     void Rebuild();
-    void Emit(const DrawContext& ctx, const Affine2& toPixel, const Mesh& mesh, Color color);
 
     EShape _shape = EShape::Circle;
     float _radius = 0.5f;

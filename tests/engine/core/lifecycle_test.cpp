@@ -177,3 +177,65 @@ TEST_F(Lifecycle, PersistentObjectSurvivesSceneUnload) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys its own object at once from a hook, as a duplicate singleton does in Awake.
+class SelfDestroyer : public engine::Component {
+public:
+    bool inAwake = true;
+    void Awake() override {
+        if (inAwake) SceneObject::DestroyImmediate(&Owner());
+    }
+    void Update() override {
+        if (!inAwake) SceneObject::DestroyImmediate(&Owner());
+    }
+};
+
+class SiblingKiller : public engine::Component {
+public:
+    engine::Ref<engine::Component> sibling;
+    void OnEnable() override {
+        if (sibling) SceneObject::DestroyImmediate(sibling.Get());
+    }
+};
+
+TEST_F(Lifecycle, DestroyingItsOwnObjectFromAHookIsSafe) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    SceneObject* a = SceneObject::Create("a", &parent->GetTransform());
+    a->AddComponent<SelfDestroyer>();
+    Recorder* after = a->AddComponent<Recorder>();
+    after->tag = "after";
+    SceneObject* b = SceneObject::Create("b", &parent->GetTransform());
+    Recorder* sib = b->AddComponent<Recorder>();
+    sib->tag = "b";
+    engine::Ref<SceneObject> ra(a);
+    calls.clear();
+    parent->SetActive(true);  // a destroys itself in Awake; b still wakes
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+
+    SceneObject* c = SceneObject::Create("c");
+    c->SetActive(false);
+    c->AddComponent<SelfDestroyer>()->inAwake = false;
+    c->SetActive(true);
+    engine::Ref<SceneObject> rc(c);
+    Frames(2);
+    EXPECT_FALSE(rc);
+
+    SceneObject* d = SceneObject::Create("d");
+    d->SetActive(false);
+    auto* killer = d->AddComponent<SiblingKiller>();
+    Recorder* victim = d->AddComponent<Recorder>();
+    victim->tag = "victim";
+    Recorder* last = d->AddComponent<Recorder>();
+    last->tag = "last";
+    killer->sibling = victim;
+    calls.clear();
+    d->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"last.Awake", "last.OnEnable"}));
+    EXPECT_EQ(d->Components().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "engine/content/object_cloner.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/content/field_copier.h"
+#include "engine/content/type_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+namespace {
+struct Node {
+    SceneObject* original;
+    std::size_t parent;  // index of the parent's node; unused for the root
+};
+
+void Collect(SceneObject& o, std::size_t parent, std::vector<Node>& out) {
+    std::size_t self = out.size();
+    out.push_back({&o, parent});
+    for (Transform* ch : o.GetTransform().Children()) {
+        SceneObject& c = ch->Owner();
+        if (c.Alive() && !c.IsDestroying()) Collect(c, self, out);
+    }
+}
+}  // namespace
+
+SceneObject* ObjectCloner::Clone(SceneObject& original, Transform* parent) {
+    _map.Clear();
+    std::vector<Node> nodes;
+    Collect(original, 0, nodes);
+
+    // 1. Structure: objects in tree order with their components, all unwoken.
+    std::vector<SceneObject*> copies;
+    copies.reserve(nodes.size());
+    std::vector<std::pair<Component*, Component*>> components;
+    _map.Reserve(nodes.size() * 3);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SceneObject* src = nodes[i].original;
+        Transform* copyParent = i == 0 ? parent : &copies[nodes[i].parent]->GetTransform();
+        SceneObject* dst = SceneObject::CreateDetached(src->Name(), copyParent);
+        copies.push_back(dst);
+        _map.Add(src, dst);
+        dst->SetTag(src->Tag());
+        dst->SetActive(src->ActiveSelf());
+        Transform& st = src->GetTransform();
+        Transform& dt = dst->GetTransform();
+        dt.SetLocalPosition(st.LocalPosition());
+        dt.SetLocalRotation(st.LocalRotation());
+        dt.SetLocalScale(st.LocalScale());
+        for (const auto& c : src->Components()) {
+            if (!c->Alive()) continue;
+            const ComponentRegistry::Entry* e = ComponentRegistry::EntryOf(*c);
+            if (!e) {
+                Log::Error("copy of \"" + src->Name() + "\": component type " +
+                           ComponentRegistry::NameOf(*c) + " is not registered and is left out");
+                continue;
+            }
+            std::unique_ptr<Component> made = e->create();
+            made->SetEnabled(c->Enabled());
+            Component* raw = dst->AttachComponent(std::move(made), false);
+            components.emplace_back(c.get(), raw);
+        }
+    }
+    SceneObject* root = copies.front();
+    for (auto& [src, dst] : components) _map.Add(src, dst);
+    _map.Seal();
+
+    // 2. Fields, now that every object a reference may name exists.
+    for (auto& [src, dst] : components) FieldCopier::Copy(*src, *dst, _map);
+    return root;
+}
+
+}  // namespace engine

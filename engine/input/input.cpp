@@ -1,0 +1,302 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+
+namespace engine {
+
+namespace {
+
+struct RawEvent {
+    enum class Kind { Down, Move, Up, CancelAll, Hover };
+    Kind kind;
+    bool mouse = false;
+    std::int64_t device = 0;
+    Vector2 pos;
+};
+
+struct Finger {
+    int id = 0;
+    bool mouse = false;
+    std::int64_t device = 0;
+    Vector2 pos;
+    Vector2 framePos;  // where it was when the frame began
+    TouchPhase phase = TouchPhase::Began;
+    bool releasePending = false;  // lifted in the frame it went down: Ended next frame
+};
+
+bool Held(const Finger& f) {
+    return f.phase == TouchPhase::Began || f.phase == TouchPhase::Moved ||
+           f.phase == TouchPhase::Stationary;
+}
+
+// Lives inside the World's hook; World::Reset drops it, and the frame state goes with it.
+struct HookSentinel {
+    HookSentinel() = default;
+    HookSentinel(const HookSentinel&) = delete;
+    HookSentinel& operator=(const HookSentinel&) = delete;
+    ~HookSentinel();
+};
+
+struct State {
+    std::vector<RawEvent> queue;
+    std::vector<Finger> fingers;  // in the order they went down
+    std::vector<Touch> touches;
+    bool held = false, down = false, up = false;
+    Vector2 pointer;
+    std::function<bool(int)> provider;
+    Vector2 screen{540.0f, 960.0f};
+    std::vector<ScriptedInput*> sources;
+    std::weak_ptr<HookSentinel> sentinel;
+};
+
+State& S() {
+    static State* s = new State();  // never freed: sentinels may outlive static teardown
+    return *s;
+}
+
+void ClearFrameState() {
+    State& s = S();
+    s.queue.clear();
+    s.fingers.clear();
+    s.touches.clear();
+    s.held = s.down = s.up = false;
+    s.pointer = {};
+}
+
+HookSentinel::~HookSentinel() {
+    ClearFrameState();
+}
+
+const bool kInputStatics = Statics::Register([] { Input::Reset(); });
+
+Finger* Current(std::vector<Finger>& fingers, bool mouse, std::int64_t device) {
+    for (Finger& f : fingers)
+        if (f.mouse == mouse && f.device == device && Held(f) && !f.releasePending) return &f;
+    return nullptr;
+}
+
+int LowestFreeId(const std::vector<Finger>& fingers) {
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(fingers.begin(), fingers.end(),
+                                [id](const Finger& f) { return f.id == id; });
+        if (!used) return id;
+    }
+}
+
+void Apply(State& s, const RawEvent& e) {
+    switch (e.kind) {
+        case RawEvent::Kind::Down: {
+            if (Finger* f = Current(s.fingers, e.mouse, e.device)) {  // a repeated down
+                f->pos = e.pos;
+                if (f->phase == TouchPhase::Stationary) f->phase = TouchPhase::Moved;
+                break;
+            }
+            Finger f;
+            f.id = LowestFreeId(s.fingers);
+            f.mouse = e.mouse;
+            f.device = e.device;
+            f.pos = f.framePos = e.pos;
+            f.phase = TouchPhase::Began;
+            s.fingers.push_back(f);
+            break;
+        }
+        case RawEvent::Kind::Move:
+            if (Finger* f = Current(s.fingers, e.mouse, e.device)) {
+                f->pos = e.pos;
+                if (f->phase == TouchPhase::Stationary) f->phase = TouchPhase::Moved;
+            }
+            break;
+        case RawEvent::Kind::Up:
+            if (Finger* f = Current(s.fingers, e.mouse, e.device)) {
+                f->pos = e.pos;
+                if (f->phase == TouchPhase::Began)
+                    f->releasePending = true;  // keep the Began visible for this frame
+                else
+                    f->phase = TouchPhase::Ended;
+            }
+            break;
+        case RawEvent::Kind::CancelAll:
+            for (Finger& f : s.fingers) {
+                if (Held(f)) f.phase = TouchPhase::Canceled;
+                f.releasePending = false;
+            }
+            break;
+        case RawEvent::Kind::Hover:
+            if (!s.held) s.pointer = e.pos;
+            break;
+    }
+}
+
+}  // namespace
+
+void Input::EnsureHook() {
+    State& s = S();
+    if (!s.sentinel.expired()) return;
+    ClearFrameState();
+    auto sentinel = std::make_shared<HookSentinel>();
+    s.sentinel = sentinel;
+    World::AddHook(FramePhase::Input, [sentinel](float) { Input::Update(); });
+}
+
+void Input::Update() {
+    State& s = S();
+    const std::int64_t frame = Time::FrameCount();
+    std::vector<ScriptedInput*> sources = s.sources;  // a source may go away while sending
+    for (ScriptedInput* src : sources)
+        if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+            src->Flush(frame);
+
+    std::erase_if(s.fingers, [](const Finger& f) { return !Held(f); });
+    for (Finger& f : s.fingers) {
+        f.framePos = f.pos;
+        if (f.releasePending) {
+            f.releasePending = false;
+            f.phase = TouchPhase::Ended;
+        } else {
+            f.phase = TouchPhase::Stationary;
+        }
+    }
+    std::vector<RawEvent> events = std::move(s.queue);
+    s.queue.clear();
+    for (const RawEvent& e : events) Apply(s, e);
+
+    const bool wasHeld = s.held;
+    s.held = false;
+    s.touches.clear();
+    const Finger* primary = nullptr;
+    const Finger* lastLeft = nullptr;
+    for (const Finger& f : s.fingers) {
+        s.touches.push_back({f.id, f.pos, f.pos - f.framePos, f.phase});
+        if (Held(f)) {
+            s.held = true;
+            if (!primary) primary = &f;
+        } else {
+            lastLeft = &f;
+        }
+    }
+    s.down = s.held && !wasHeld;
+    s.up = wasHeld && !s.held;
+    if (primary)
+        s.pointer = primary->pos;
+    else if (lastLeft)
+        s.pointer = lastLeft->pos;
+}
+
+void Input::ProcessEvent(const SDL_Event& e) {
+    EnsureHook();
+    State& s = S();
+    using K = RawEvent::Kind;
+    const float w = s.screen.x, h = s.screen.y;
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse
+            K kind = e.type == SDL_FINGERDOWN ? K::Down : e.type == SDL_FINGERUP ? K::Up : K::Move;
+            // SDL gives 0..1 from the top-left; screen pixels count from the bottom-left.
+            s.queue.push_back({kind,
+                               false,
+                               static_cast<std::int64_t>(e.tfinger.fingerId),
+                               {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            s.queue.push_back(
+                {e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up,
+                 true,
+                 0,
+                 {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)}});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            s.queue.push_back(
+                {(e.motion.state & SDL_BUTTON_LMASK) ? K::Move : K::Hover,
+                 true,
+                 0,
+                 {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                s.queue.push_back({K::CancelAll});
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SetScreenSize(e.window.data1, e.window.data2);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.queue.push_back({K::CancelAll});
+            break;
+        default:
+            break;
+    }
+}
+
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    const auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size())) return {-1, {}, {}, TouchPhase::Canceled};
+    return t[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
+bool Input::PointerDown() {
+    return S().down;
+}
+bool Input::PointerHeld() {
+    return S().held;
+}
+bool Input::PointerUp() {
+    return S().up;
+}
+Vector2 Input::PointerPosition() {
+    return S().pointer;
+}
+
+bool Input::IsPointerOverUI(int fingerId) {
+    const auto& p = S().provider;
+    return p ? p(fingerId) : false;
+}
+
+void Input::SetPointerOverUIProvider(std::function<bool(int)> provider) {
+    S().provider = std::move(provider);
+}
+
+Vector2 Input::ScreenSize() {
+    return S().screen;
+}
+
+void Input::SetScreenSize(int width, int height) {
+    if (width > 0 && height > 0)
+        S().screen = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Input::Reset() {
+    ClearFrameState();
+    State& s = S();
+    s.provider = nullptr;
+    s.screen = {540.0f, 960.0f};
+}
+
+void Input::AddSource(ScriptedInput* source) {
+    EnsureHook();
+    S().sources.push_back(source);
+}
+
+void Input::RemoveSource(ScriptedInput* source) {
+    std::erase(S().sources, source);
+}
+
+}  // namespace engine

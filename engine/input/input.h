@@ -1,0 +1,75 @@
+#pragma once
+// Input: the touches and the primary pointer of the current frame.
+//
+// The window driver passes every SDL event to ProcessEvent; events are queued and applied
+// together at the start of the next frame (the World's Input phase), so the state below
+// stays the same for the whole frame. Touch events come with normalised coordinates and are
+// converted to pixels of ScreenSize(); the left mouse button arrives as one more finger,
+// and mouse events that SDL makes up from touches (and touches made up from the mouse) are
+// ignored so nothing is counted twice. A finger that goes down and up within one frame is
+// reported as Began in that frame and Ended in the next, so a quick tap is never lost.
+// Losing the window focus (or the app going to the background) cancels every finger.
+//
+// The primary pointer is the player's single "finger on the screen": held while any finger
+// is down, it goes down when the first finger touches and up when the last one leaves; its
+// position is that of the oldest finger still down (or where the last one left).
+//
+// World::Reset() clears the touches and the queued events; Statics::ResetAll() (or Reset())
+// also forgets the pointer-over-interface provider.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/touch.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class ScriptedInput;
+
+class Input {
+public:
+    /// Queues one SDL event (touch, mouse, window focus, app background, window size).
+    static void ProcessEvent(const SDL_Event& event);
+
+    /// Fingers of the current frame, in the order they went down.
+    static int TouchCount();
+    /// The finger at index i, 0 <= i < TouchCount(); outside that, a touch with finger id -1.
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& Touches();
+
+    /// True in the frame the primary pointer went down.
+    static bool PointerDown();
+    /// True while the primary pointer is held.
+    static bool PointerHeld();
+    /// True in the frame the primary pointer was released (or cancelled).
+    static bool PointerUp();
+    /// The primary pointer's screen position (pixels, origin bottom-left).
+    static Vector2 PointerPosition();
+
+    /// Whether the finger is over an interface element, as the registered provider (the
+    /// interface's event system) says; false when none is registered.
+    static bool IsPointerOverUI(int fingerId);
+    /// Registers the provider; an empty function removes it.
+    static void SetPointerOverUIProvider(std::function<bool(int fingerId)> provider);
+
+    /// The screen size in pixels used to convert touch coordinates; 540 x 960 by default,
+    /// and updated by window size events.
+    static Vector2 ScreenSize();
+    static void SetScreenSize(int width, int height);
+
+    /// Clears everything, the provider included (tests).
+    static void Reset();
+
+private:
+    friend class ScriptedInput;
+    static void AddSource(ScriptedInput* source);
+    static void RemoveSource(ScriptedInput* source);
+    /// Applies the queued events: the start of a new input frame.
+    static void Update();
+    static void EnsureHook();
+};
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/physics/contact_recorder.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+}  // namespace
+
+std::size_t ContactRecorder::KeyHash::operator()(const Key& k) const noexcept {
+    std::size_t h1 = std::hash<const void*>{}(k.a);
+    std::size_t h2 = std::hash<const void*>{}(k.b);
+    return h1 ^ (h2 + 0x9e3779b97f4a7c15ull + (h1 << 6) + (h1 >> 2));
+}
+
+ContactRecorder::Key ContactRecorder::MakeKey(const Collider2D* x, const Collider2D* y) {
+    return std::less<const Collider2D*>{}(x, y) ? Key{x, y} : Key{y, x};
+}
+
+// Inside the step: record only ------------------------------------------------
+
+void ContactRecorder::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb) return;
+    const Key key = MakeKey(ca, cb);
+    std::shared_ptr<Pair>& slot = _pairs[key];
+    if (!slot) {
+        slot = std::make_shared<Pair>();
+        slot->a = key.a;
+        slot->b = key.b;
+        slot->refA.Reset(const_cast<Collider2D*>(key.a));
+        slot->refB.Reset(const_cast<Collider2D*>(key.b));
+    }
+    Pair& p = *slot;
+    if (++p.touching > 1) return;  // another shape of the same two colliders
+    if (p.suspended) {
+        p.suspended = false;  // rebuilt shapes touch again: the pair simply goes on
+        return;
+    }
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    if (!p.trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        const int n = std::min(contact->GetManifold()->pointCount, 2);
+        const bool flip = ca != p.a;  // Box2D's normal runs from fixture A to fixture B
+        p.normal = flip ? -V(wm.normal) : V(wm.normal);
+        p.pointCount = n;
+        for (int i = 0; i < n; ++i) {
+            p.points[i] = V(wm.points[i]);
+            p.separations[i] = wm.separations[i];
+        }
+        b2Vec2 at = n > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+        b2Vec2 rel = fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                     fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        p.relativeVelocity = flip ? -V(rel) : V(rel);
+    }
+    Queue({true, slot});
+}
+
+void ContactRecorder::EndContact(b2Contact* contact) {
+    Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    auto it = _pairs.find(MakeKey(ca, cb));
+    if (it == _pairs.end()) return;
+    std::shared_ptr<Pair> p = it->second;
+    if (--p->touching > 0) return;
+    if (_rebuilding && (p->a == _rebuilding || p->b == _rebuilding) && _silent == 0) {
+        p->suspended = true;
+        p->suspendedAt = _rebuildSerial;
+        _suspended.push_back(p);
+        return;
+    }
+    _pairs.erase(it);
+    Queue({false, std::move(p)});
+}
+
+void ContactRecorder::Queue(Notice n) {
+    if (_silent > 0) {
+        n.pair->state = State::Done;
+        return;
+    }
+    (_stepping ? _stepQueue : _immediate).push_back(std::move(n));
+}
+
+// After the step: deliver ------------------------------------------------------
+
+void ContactRecorder::DeliverStep(std::uint64_t stepSerial) {
+    DeliverImmediate();
+    _delivering = std::move(_stepQueue);
+    _stepQueue.clear();
+    for (_deliverIndex = 0; _deliverIndex < _delivering.size(); ++_deliverIndex) {
+        Notice n = _delivering[_deliverIndex];
+        Deliver(n);
+    }
+    _delivering.clear();
+    _deliverIndex = 0;
+
+    // Pairs a rebuild before this step left apart and that did not touch again end now.
+    std::vector<std::shared_ptr<Pair>> ended, kept;
+    for (auto& p : _suspended) {
+        if (!p->suspended) continue;
+        if (p->suspendedAt < stepSerial) {
+            p->suspended = false;
+            auto it = _pairs.find({p->a, p->b});
+            if (it != _pairs.end() && it->second == p) _pairs.erase(it);
+            ended.push_back(p);
+        } else {
+            kept.push_back(p);
+        }
+    }
+    _suspended = std::move(kept);
+    for (auto& p : ended) Deliver({false, p});
+}
+
+void ContactRecorder::DeliverImmediate() {
+    while (!_immediate.empty()) {
+        std::vector<Notice> batch = std::move(_immediate);
+        _immediate.clear();
+        for (const Notice& n : batch) Deliver(n);
+    }
+}
+
+void ContactRecorder::Deliver(const Notice& n) {
+    Pair& p = *n.pair;
+    if (n.enter) {
+        if (p.state != State::Pending) return;  // ended (and settled) before its turn
+        p.state = State::Entered;
+        DeliverSide(p, true, true);
+        DeliverSide(p, false, true);
+    } else {
+        const bool heard = p.state == State::Entered;
+        p.state = State::Done;
+        if (!heard) return;  // its enter was never delivered: drop both
+        DeliverSide(p, true, false);
+        DeliverSide(p, false, false);
+    }
+}
+
+void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
+    Ref<Collider2D>& selfRef = sideA ? p.refA : p.refB;
+    Ref<Collider2D>& otherRef = sideA ? p.refB : p.refA;
+    std::vector<Ref<Component>>& heard = sideA ? p.heardA : p.heardB;
+    Collider2D* self = selfRef.Get();
+    if (!self || !otherRef) return;
+
+    std::vector<Ref<Component>> receivers;
+    if (enter) {
+        SceneObject* objects[2] = {&self->Owner(), nullptr};
+        if (Rigidbody2D* rb = self->AttachedRigidbody())
+            if (&rb->Owner() != objects[0]) objects[1] = &rb->Owner();
+        for (SceneObject* o : objects) {
+            if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+            for (const auto& c : o->Components())
+                if (c->Alive() && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
+        }
+    } else {
+        receivers = heard;  // exits go to those who heard the enter
+    }
+
+    Collision2D collision;
+    if (!p.trigger) {
+        Collider2D* other = otherRef.Get();
+        collision.collider.Reset(other);
+        collision.otherCollider.Reset(self);
+        collision.rigidbody.Reset(other->AttachedRigidbody());
+        collision.otherRigidbody.Reset(self->AttachedRigidbody());
+        if (enter) {
+            // p.normal runs from a to b: towards b, away from a's surface.
+            collision.normal = sideA ? -p.normal : p.normal;
+            collision.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
+            for (int i = 0; i < p.pointCount; ++i)
+                collision.contacts.push_back({p.points[i], collision.normal, p.separations[i]});
+        }
+    }
+
+    for (const Ref<Component>& r : receivers) {
+        // Earlier handlers may have ended the pair, or destroyed or switched off anything.
+        if (enter && p.state != State::Entered) return;
+        Collider2D* other = otherRef.Get();
+        if (!other || !selfRef) return;
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->Owner().IsDestroying()) continue;
+        if (enter) heard.push_back(r);
+        if (p.trigger) {
+            if (enter)
+                c->OnTriggerEnter2D(*other);
+            else
+                c->OnTriggerExit2D(*other);
+        } else {
+            if (enter)
+                c->OnCollisionEnter2D(collision);
+            else
+                c->OnCollisionExit2D(collision);
+        }
+    }
+}
+
+// Outside the step -------------------------------------------------------------
+
+void ContactRecorder::BeginRebuild(const Collider2D* c) {
+    _rebuilding = c;
+    _rebuildSerial = PhysicsWorld::StepSerial();
+}
+
+void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
+    auto involves = [c](const Pair& p) { return p.a == c || p.b == c; };
+    // Notices of this step not delivered yet: settle them while the collider exists.
+    for (std::size_t i = _deliverIndex + 1; i < _delivering.size(); ++i) {
+        Notice n = _delivering[i];
+        Pair& p = *n.pair;
+        if (!involves(p)) continue;
+        if (n.enter) {
+            if (p.state == State::Pending) p.state = State::Done;
+        } else if (notify) {
+            Deliver(n);
+        } else {
+            p.state = State::Done;
+        }
+    }
+    // Pairs waiting for a rebuilt shape to touch again.
+    std::vector<std::shared_ptr<Pair>> ended;
+    std::erase_if(_suspended, [&](const std::shared_ptr<Pair>& p) {
+        if (!involves(*p)) return false;
+        if (p->suspended) ended.push_back(p);
+        return true;
+    });
+    for (auto& p : ended) {
+        p->suspended = false;
+        auto it = _pairs.find({p->a, p->b});
+        if (it != _pairs.end() && it->second == p && p->touching == 0) _pairs.erase(it);
+        if (notify)
+            Deliver({false, p});
+        else
+            p->state = State::Done;
+    }
+}
+
+bool ContactRecorder::IsTouching(const Collider2D* a, const Collider2D* b) const {
+    auto it = _pairs.find(MakeKey(a, b));
+    return it != _pairs.end() && (it->second->touching > 0 || it->second->suspended);
+}
+
+void ContactRecorder::Clear() {
+    _pairs.clear();
+    _stepQueue.clear();
+    _delivering.clear();
+    _deliverIndex = 0;
+    _immediate.clear();
+    _suspended.clear();
+    _rebuilding = nullptr;
+    _stepping = false;
+}
+
+}  // namespace engine

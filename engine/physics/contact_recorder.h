@@ -1,0 +1,111 @@
+#pragma once
+// ContactRecorder: turns Box2D's contact callbacks into the engine's contact notices.
+//
+// Inside Box2D's callbacks nothing but recording happens: BeginContact and EndContact count
+// the touching shape pairs of each pair of colliders (a chain or a split polygon has
+// several shapes) and queue an enter when a collider pair starts touching and an exit when
+// it stops. After the step the queue is delivered in order:
+//   - a pair of which either collider is a trigger: OnTriggerEnter2D/Exit2D(other collider);
+//   - otherwise OnCollisionEnter2D/Exit2D(Collision2D), with the contact points and normal
+//     taken at the first touch (see collision2d.h),
+// first to the components of the first collider's side, then to the other's. A side is the
+// collider's object and, when different, its body's object; only enabled components of
+// objects active in the scene receive notices, and each receiver, collider and object is
+// checked again before every call, so handlers may destroy, move, create or switch off
+// anything. Every delivered enter is followed by exactly one exit: contacts ended outside
+// the step (a collider switched off, an object deactivated or destroyed, a body taken out of
+// the simulation) are delivered at once, while both colliders still exist; an enter not yet
+// delivered when its pair already ended is dropped along with its exit.
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Collider2D;
+class Component;
+
+class ContactRecorder final : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    /// While true, ended pairs are queued for the step's delivery; otherwise for at once.
+    void SetStepping(bool stepping) { _stepping = stepping; }
+    /// Delivers the notices queued during the step; then ends the pairs left apart by a
+    /// shape rebuild before the step (stepSerial identifies the step just run).
+    void DeliverStep(std::uint64_t stepSerial);
+    /// Delivers the exits of contacts ended outside the step.
+    void DeliverImmediate();
+    /// Between these calls, pairs of the collider that stop touching are kept as touching
+    /// until the next step shows whether the rebuilt shapes still touch.
+    void BeginRebuild(const Collider2D* c);
+    void EndRebuild() { _rebuilding = nullptr; }
+    /// The collider lost its shapes: its undelivered notices are settled now (exits of
+    /// delivered enters delivered while it still exists, unless silent).
+    void ColliderDetached(const Collider2D* c, bool notify);
+    /// True while the two colliders have a touching pair.
+    bool IsTouching(const Collider2D* a, const Collider2D* b) const;
+    /// Counts ended pairs without notices (teardown).
+    void PushSilent() { ++_silent; }
+    void PopSilent() { --_silent; }
+    /// Forgets every pair and notice.
+    void Clear();
+
+private:
+    enum class State { Pending, Entered, Done };
+    struct Pair {
+        const Collider2D* a = nullptr;  // the lower address of the two
+        const Collider2D* b = nullptr;
+        Ref<Collider2D> refA, refB;
+        bool trigger = false;
+        int touching = 0;
+        State state = State::Pending;
+        bool suspended = false;
+        std::uint64_t suspendedAt = 0;
+        // At the first touch, seen from a: the normal points from a towards b.
+        Vector2 normal;
+        Vector2 relativeVelocity;  // of b relative to a
+        int pointCount = 0;
+        Vector2 points[2];
+        float separations[2] = {0.0f, 0.0f};
+        // The components that heard the enter, on each side; they alone hear the exit.
+        std::vector<Ref<Component>> heardA, heardB;
+    };
+    struct Notice {
+        bool enter;
+        std::shared_ptr<Pair> pair;
+    };
+    struct Key {
+        const Collider2D* a;
+        const Collider2D* b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+
+    static Key MakeKey(const Collider2D* x, const Collider2D* y);
+    void Deliver(const Notice& n);
+    void DeliverSide(Pair& p, bool sideA, bool enter);
+    void Queue(Notice n);
+
+    std::unordered_map<Key, std::shared_ptr<Pair>, KeyHash> _pairs;
+    std::vector<Notice> _stepQueue;
+    std::vector<Notice> _delivering;  // the step queue being delivered
+    std::size_t _deliverIndex = 0;
+    std::vector<Notice> _immediate;
+    std::vector<std::shared_ptr<Pair>> _suspended;
+    const Collider2D* _rebuilding = nullptr;
+    std::uint64_t _rebuildSerial = 0;
+    bool _stepping = false;
+    int _silent = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,406 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/contact_recorder.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+// Tells the components when Box2D removes a joint or shape together with its body.
+class PhysicsWorld::DestructionListener final : public b2DestructionListener {
+public:
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer))
+            h->ForgetJoint();
+    }
+    void SayGoodbye(b2Fixture* fixture) override {
+        if (auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer))
+            std::erase(c->_fixtures, fixture);
+    }
+};
+
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+// Lives inside the world's hook; World::Reset drops the hook and this with it, which is
+// how the physics world learns that the engine was reset.
+struct HookSentinel {
+    explicit HookSentinel(std::uint64_t g) : generation(g) {}
+    HookSentinel(const HookSentinel&) = delete;
+    HookSentinel& operator=(const HookSentinel&) = delete;
+    ~HookSentinel();
+    std::uint64_t generation;
+};
+
+struct State {
+    std::unique_ptr<b2World> world;
+    b2Body* ground = nullptr;
+    ContactRecorder contacts;
+    std::weak_ptr<HookSentinel> sentinel;
+    int hookId = 0;
+    std::uint64_t generation = 1;
+    std::uint64_t stepSerial = 0;
+    std::int64_t stepCount = 0;
+    bool inStep = false;
+    b2Vec2 gravity{0.0f, -9.81f};
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Ref<HingeJoint2D>> hinges;
+};
+
+// Never freed: components destroyed during static teardown may still ask for it.
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+void ResetState() {
+    State& s = S();
+    s.contacts.Clear();
+    s.bodies.clear();
+    s.colliders.clear();
+    s.hinges.clear();
+    s.ground = nullptr;
+    s.world.reset();
+    ++s.generation;  // pointers held by surviving components are stale from now on
+    s.hookId = 0;
+    s.stepSerial = 0;
+    s.stepCount = 0;
+    s.inStep = false;
+    s.gravity = {0.0f, -9.81f};
+    s.velocityIterations = 8;
+    s.positionIterations = 3;
+}
+
+HookSentinel::~HookSentinel() {
+    // A sentinel of an older world (already reset by hand) leaves the current one alone.
+    if (S().generation == generation) ResetState();
+}
+
+// Registries with swap-removal; each item keeps its index in the member `slot`.
+template <typename T>
+void AddSlot(std::vector<T*>& v, T* item, std::size_t T::*slot) {
+    if (item->*slot != kNoSlot) return;
+    item->*slot = v.size();
+    v.push_back(item);
+}
+
+template <typename T>
+void RemoveSlot(std::vector<T*>& v, T* item, std::size_t T::*slot) {
+    const std::size_t i = item->*slot;
+    if (i < v.size() && v[i] == item) {
+        v[i] = v.back();
+        v[i]->*slot = i;
+        v.pop_back();
+    }
+    item->*slot = kNoSlot;
+}
+
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+}  // namespace
+
+// Public ----------------------------------------------------------------------
+
+b2World& PhysicsWorld::EnsureWorld() {
+    State& s = S();
+    if (s.world && !s.sentinel.expired()) return *s.world;
+    if (s.world) ResetState();  // the hook went without its sentinel firing: start over
+    s.world = std::make_unique<b2World>(s.gravity);
+    s.world->SetContactListener(&s.contacts);
+    s.world->SetDestructionListener(PhysicsWorld::Destruction());
+    b2BodyDef gd;
+    s.ground = s.world->CreateBody(&gd);
+    auto sentinel = std::make_shared<HookSentinel>(s.generation);
+    s.sentinel = sentinel;
+    s.hookId =
+        World::AddHook(FramePhase::FixedStep, [sentinel](float dt) { PhysicsWorld::Step(dt); });
+    return *s.world;
+}
+
+b2World& PhysicsWorld::Box2D() {
+    return EnsureWorld();
+}
+
+bool PhysicsWorld::Exists() {
+    return S().world != nullptr;
+}
+
+void PhysicsWorld::Reset() {
+    State& s = S();
+    if (s.inStep) {
+        Log::Error("PhysicsWorld::Reset called while a step or its notices run; ignored");
+        return;
+    }
+    const int hook = s.hookId;
+    ResetState();
+    if (hook != 0) World::RemoveHook(hook);
+}
+
+void PhysicsWorld::Step(float dt) {
+    State& s = S();
+    if (s.inStep) {
+        Log::Error("PhysicsWorld::Step called while a step or its notices run; ignored");
+        return;
+    }
+    b2World& w = EnsureWorld();
+    s.inStep = true;
+    SyncTransforms();
+    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->BeginMoves(dt);
+
+    const std::uint64_t serial = ++s.stepSerial;
+    s.contacts.SetStepping(true);
+    w.Step(dt, s.velocityIterations, s.positionIterations);
+    s.contacts.SetStepping(false);
+    ++s.stepCount;
+
+    for (std::size_t i = 0; i < s.bodies.size(); ++i) {
+        s.bodies[i]->EndMoves();
+        s.bodies[i]->SyncToTransform();
+    }
+    s.contacts.DeliverStep(serial);
+    s.inStep = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    State& s = S();
+    if (!s.world) return;
+    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
+    for (std::size_t i = 0; i < s.colliders.size(); ++i) s.colliders[i]->CheckPlacement();
+    for (std::size_t i = 0; i < s.hinges.size(); ++i)
+        if (HingeJoint2D* h = s.hinges[i].Get()) h->TryCreate();
+    std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
+}
+
+Vector2 PhysicsWorld::Gravity() {
+    return V(S().gravity);
+}
+
+void PhysicsWorld::SetGravity(Vector2 g) {
+    State& s = S();
+    s.gravity = {g.x, g.y};
+    if (s.world) s.world->SetGravity(s.gravity);
+}
+
+int PhysicsWorld::VelocityIterations() {
+    return S().velocityIterations;
+}
+void PhysicsWorld::SetVelocityIterations(int n) {
+    S().velocityIterations = std::max(1, n);
+}
+int PhysicsWorld::PositionIterations() {
+    return S().positionIterations;
+}
+void PhysicsWorld::SetPositionIterations(int n) {
+    S().positionIterations = std::max(1, n);
+}
+std::int64_t PhysicsWorld::StepCount() {
+    return S().stepCount;
+}
+bool PhysicsWorld::InStep() {
+    return S().inStep;
+}
+
+// Queries ---------------------------------------------------------------------
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+class RayCollector final : public b2RayCastCallback {
+public:
+    RayCollector(bool triggers, bool all) : _triggers(triggers), _all(all) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        if (!_triggers && f->IsSensor()) return -1.0f;
+        Collider2D* c = ColliderOf(f);
+        if (!c) return -1.0f;
+        hits.push_back({c, V(point), V(normal), fraction});
+        return _all ? 1.0f : fraction;  // the closest hit clips the ray
+    }
+    struct Hit {
+        Collider2D* collider;
+        Vector2 point, normal;
+        float fraction;
+    };
+    std::vector<Hit> hits;
+
+private:
+    bool _triggers, _all;
+};
+
+std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, bool triggers,
+                                  bool all) {
+    std::vector<RaycastHit2D> out;
+    Vector2 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(distance > 0.0f) || !std::isfinite(distance)) return out;
+    PhysicsWorld::SyncTransforms();
+    Vector2 end = origin + dir * distance;
+    RayCollector rc(triggers, all);
+    PhysicsWorld::Box2D().RayCast(&rc, {origin.x, origin.y}, {end.x, end.y});
+    std::sort(rc.hits.begin(), rc.hits.end(),
+              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::vector<Collider2D*> seen;
+    for (const auto& h : rc.hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        RaycastHit2D hit;
+        hit.collider.Reset(h.collider);
+        hit.rigidbody.Reset(h.collider->AttachedRigidbody());
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.fraction = h.fraction;
+        hit.distance = h.fraction * distance;
+        out.push_back(std::move(hit));
+        if (!all) break;
+    }
+    return out;
+}
+
+template <typename Test>
+std::vector<Collider2D*> Overlap(b2AABB box, bool triggers, bool all, Test&& test) {
+    class Query final : public b2QueryCallback {
+    public:
+        Query(bool triggers, bool all, Test& test) : _triggers(triggers), _all(all), _test(test) {}
+        bool ReportFixture(b2Fixture* f) override {
+            if (!_triggers && f->IsSensor()) return true;
+            Collider2D* c = ColliderOf(f);
+            if (!c || std::find(found.begin(), found.end(), c) != found.end()) return true;
+            if (!_test(f)) return true;
+            found.push_back(c);
+            return _all;
+        }
+        std::vector<Collider2D*> found;
+
+    private:
+        bool _triggers, _all;
+        Test& _test;
+    };
+    PhysicsWorld::SyncTransforms();
+    Query q(triggers, all, test);
+    PhysicsWorld::Box2D().QueryAABB(&q, box);
+    return q.found;
+}
+
+std::vector<Collider2D*> PointQuery(Vector2 p, bool triggers, bool all) {
+    b2Vec2 bp{p.x, p.y};
+    b2AABB box;
+    box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
+    return Overlap(box, triggers, all, [bp](b2Fixture* f) { return f->TestPoint(bp); });
+}
+
+std::vector<Collider2D*> CircleQuery(Vector2 c, float r, bool triggers, bool all) {
+    if (!(r >= 0.0f)) return {};
+    b2CircleShape circle;
+    circle.m_p.SetZero();
+    circle.m_radius = r;
+    b2Transform xf;
+    xf.Set({c.x, c.y}, 0.0f);
+    b2AABB box;
+    box.lowerBound = {c.x - r, c.y - r};
+    box.upperBound = {c.x + r, c.y + r};
+    return Overlap(box, triggers, all, [&](b2Fixture* f) {
+        const b2Shape* shape = f->GetShape();
+        const b2Transform& bx = f->GetBody()->GetTransform();
+        for (int32 i = 0; i < shape->GetChildCount(); ++i)
+            if (b2TestOverlap(&circle, 0, shape, i, xf, bx)) return true;
+        return false;
+    });
+}
+
+}  // namespace
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  bool hitTriggers) {
+    auto hits = CastRay(origin, direction, distance, hitTriggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction,
+                                                   float distance, bool hitTriggers) {
+    return CastRay(origin, direction, distance, hitTriggers, true);
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, bool hitTriggers) {
+    auto found = PointQuery(point, hitTriggers, false);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vector2 point, bool hitTriggers) {
+    return PointQuery(point, hitTriggers, true);
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, bool hitTriggers) {
+    auto found = CircleQuery(center, radius, hitTriggers, false);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 center, float radius,
+                                                        bool hitTriggers) {
+    return CircleQuery(center, radius, hitTriggers, true);
+}
+
+// Internal --------------------------------------------------------------------
+
+b2DestructionListener* PhysicsWorld::Destruction() {
+    static DestructionListener* listener = new DestructionListener();
+    return listener;
+}
+
+std::uint64_t PhysicsWorld::Generation() {
+    return S().generation;
+}
+std::uint64_t PhysicsWorld::StepSerial() {
+    return S().stepSerial;
+}
+
+b2Body* PhysicsWorld::GroundBody() {
+    EnsureWorld();
+    return S().ground;
+}
+
+ContactRecorder& PhysicsWorld::Contacts() {
+    return S().contacts;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    AddSlot(S().bodies, rb, &Rigidbody2D::_slot);
+}
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
+}
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    AddSlot(S().colliders, c, &Collider2D::_slot);
+}
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    RemoveSlot(S().colliders, c, &Collider2D::_slot);
+}
+
+void PhysicsWorld::AddHinge(HingeJoint2D* h) {
+    auto& v = S().hinges;
+    if (std::find(v.begin(), v.end(), h) == v.end()) v.emplace_back(h);
+}
+
+void PhysicsWorld::RemoveHinge(HingeJoint2D* h) {
+    std::erase_if(S().hinges, [h](const Ref<HingeJoint2D>& r) { return !r || r.Get() == h; });
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "game/game_boot.h"
+
+#include <filesystem>
+
+#include "engine/app/app.h"
+#include "engine/content/resource_store.h"
+#include "engine/content/scene_file_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/browser.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/render/media_path.h"
+#include "engine/render/render_system.h"
+#include "game/foundation/main_manager.h"
+
+namespace kelvane {
+
+namespace {
+GameOptions g_options;
+}  // namespace
+
+const GameOptions& GameBoot::Options() { return g_options; }
+
+bool GameBoot::Boot(const GameOptions& options) {
+    g_options = options;
+    if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
+    const std::string data = engine::DataFolder::Path();
+    if (data.empty()) {
+        engine::Log::Error("no data folder: cannot keep the player's progress");
+        return false;
+    }
+    // A damaged store is logged, kept aside and started anew; play goes on either way.
+    engine::PrefsStore::Open(data);
+    engine::App::AddShutdownCallback([] {
+        // The last frame drawn is still in the target: that is the screenshot of a run.
+        if (!g_options.screenshotDir.empty() && g_options.sandbox) {
+            std::filesystem::create_directories(g_options.screenshotDir);
+            engine::RenderSystem::SaveScreenshot(g_options.screenshotDir + "/sandbox.png");
+        }
+        engine::RenderSystem::Shutdown();
+        engine::PrefsStore::Close();
+    });
+
+    if (!options.contentDir.empty()) {
+        engine::ResourceStore::SetContentRoot(options.contentDir);
+        engine::MediaPath::SetRoot(options.contentDir);
+    }
+    engine::SceneFileLoader::Install();
+    engine::DeviceInfo::SetApiLevel(options.apiLevel);
+
+    if (options.headless) {
+        engine::Haptics::UseRecording();
+        engine::Browser::UseRecording();
+        if (!options.screenshotDir.empty() && !engine::RenderSystem::InitOffscreen(540, 960))
+            return false;
+    } else {
+        engine::Haptics::UseDesktop();
+        if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
+    }
+
+    const char* first = options.sandbox ? "Sandbox" : "Boot";
+    if (!engine::World::LoadScene(first)) return false;
+    // The start-up hook: runs after the first scene's objects were created.
+    MainManager::FirstInit();
+    if (!MainManager::TryInstance()) {
+        engine::Log::Error("the main manager template is missing from the content");
+        return false;
+    }
+    const ProfileData& p = MainManager::Instance()->GetProfile().Data();
+    engine::Log::Info("profile loaded from " + engine::PrefsStore::FilePath() + ": level " +
+                      std::to_string(p.Level()) + ", stage " + std::to_string(p.Stage()));
+    return true;
+}
+
+}  // namespace kelvane

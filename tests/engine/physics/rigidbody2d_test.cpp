@@ -1,0 +1,220 @@
+#include "engine/physics/rigidbody2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "tests/engine/physics/physics_scene.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class Rigidbody2DTest : public PhysicsTest {};
+
+TEST_F(Rigidbody2DTest, BallFallsUnderGravityThroughTheFrameLoop) {
+    SceneObject* ball = Ball({0, 10});
+    Frames(60);  // one second: fifty fixed steps
+    EXPECT_EQ(PhysicsWorld::StepCount(), 50);
+    // Free fall: y = y0 - g t^2 / 2; the solver's semi-implicit Euler leads by g h t / 2.
+    const float analytic = 10.0f - 0.5f * 9.81f;
+    EXPECT_NEAR(ball->GetTransform().Position().y, analytic, 0.12f);
+    EXPECT_LT(ball->GetTransform().Position().y, analytic);
+    EXPECT_NEAR(Rb(ball)->Velocity().y, -9.81f, 0.01f);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().x, 0.0f);
+}
+
+TEST_F(Rigidbody2DTest, ImpulseChangesVelocityByImpulseOverMass) {
+    SceneObject* ball = Ball({0, 0}, 0.5f);
+    Rigidbody2D* rb = Rb(ball);
+    rb->SetGravityScale(0.0f);
+    EXPECT_NEAR(rb->Mass(), kPi * 0.25f, 1e-4f);  // density 1 times the disc's area
+    rb->SetMass(1.0f);
+    EXPECT_FLOAT_EQ(rb->Mass(), 1.0f);
+    rb->AddForce({0, 1}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->Velocity().y, 1.0f, 1e-5f);
+    rb->SetMass(2.0f);
+    rb->AddForce({0, 1}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->Velocity().y, 1.5f, 1e-5f);
+    rb->SetMass(0.0f);  // back to the densities
+    EXPECT_NEAR(rb->Mass(), kPi * 0.25f, 1e-4f);
+}
+
+TEST_F(Rigidbody2DTest, NotSimulatedBodyHangsAndKeepsItsVelocityForLater) {
+    SceneObject* ball = Ball({0, 5});
+    Rigidbody2D* rb = Rb(ball);
+    rb->SetSimulated(false);
+    rb->AddForce({0, 50}, ForceMode2D::Impulse);  // ignored while out of the simulation
+    Frames(30);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().y, 5.0f);
+    ball->GetTransform().SetPosition({3, 7});  // placed by hand while frozen
+    rb->SetVelocity({2, 0});
+    rb->SetSimulated(true);
+    Steps(1);
+    EXPECT_NEAR(ball->GetTransform().Position().x, 3.04f, 1e-4f);
+    EXPECT_LT(ball->GetTransform().Position().y, 7.0f);
+}
+
+TEST_F(Rigidbody2DTest, ColliderBeforeBodyOnTheObjectStillMovesWithIt) {
+    auto* o = SceneObject::Create("Late");
+    o->SetActive(false);
+    o->GetTransform().SetPosition({0, 5});
+    o->AddComponent<CircleCollider2D>();
+    o->AddComponent<Rigidbody2D>();
+    o->SetActive(true);
+    Frames(30);
+    EXPECT_LT(o->GetTransform().Position().y, 4.0f);
+    EXPECT_EQ(o->GetComponent<CircleCollider2D>()->AttachedRigidbody(), Rb(o));
+}
+
+TEST_F(Rigidbody2DTest, BodyAddedLaterTakesOverTheStaticColliderAndItsChildren) {
+    auto* o = SceneObject::Create("Crate");
+    o->GetTransform().SetPosition({0, 5});
+    o->AddComponent<BoxCollider2D>();
+    auto* child = SceneObject::Create("Lid", &o->GetTransform());
+    child->GetTransform().SetLocalPosition({0, 0.75f});
+    child->AddComponent<BoxCollider2D>()->SetSize({1, 0.5f});
+    Frames(10);
+    EXPECT_FLOAT_EQ(o->GetTransform().Position().y, 5.0f);
+    Rigidbody2D* rb = o->AddComponent<Rigidbody2D>();
+    EXPECT_GT(rb->Mass(), 1.4f);  // both boxes: 1 + 0.5 at density 1
+    Frames(30);
+    EXPECT_LT(o->GetTransform().Position().y, 4.0f);
+    EXPECT_NEAR(child->GetTransform().Position().y - o->GetTransform().Position().y, 0.75f, 1e-4f);
+    // Nothing is left behind at the old place.
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 5}), nullptr);
+}
+
+TEST_F(Rigidbody2DTest, KinematicMovePositionArrivesExactlyAndPushes) {
+    auto* pusher = Box({0, 0.25f}, {0.5f, 0.5f}, 0.0f, "Pusher");
+    Rigidbody2D* rb = pusher->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    Box({0, -0.5f}, {20, 1}, 0.0f, "Floor");
+    SceneObject* ball = Ball({1.0f, 0.25f});
+    Steps(20);
+    const float start = ball->GetTransform().Position().x;
+    for (int i = 1; i <= 40; ++i) {
+        rb->MovePosition({0.05f * static_cast<float>(i), 0.25f});
+        Steps(1);
+        EXPECT_NEAR(pusher->GetTransform().Position().x, 0.05f * static_cast<float>(i), 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(rb->Velocity().x, 0.0f);  // the move lasts one step
+    EXPECT_GT(ball->GetTransform().Position().x, start + 0.9f);
+    EXPECT_GT(ball->GetTransform().Position().x, pusher->GetTransform().Position().x + 0.45f);
+}
+
+// A kinematic lever turned towards a target angle every frame pushes a ball lying on it
+// instead of turning through it, also when it turns fast.
+class LeverTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LeverTest, TurningLeverLiftsTheRestingBall) {
+    const float degreesPerFrame = GetParam();
+    auto* lever = Box({0, 0}, {4, 0.2f}, 0.0f, "Lever");
+    Rigidbody2D* rb = lever->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    SceneObject* ball = Ball({1.5f, 0.36f});
+    Frames(30);
+    const Vector2 rest = ball->GetTransform().Position();
+    ASSERT_NEAR(rest.y, 0.35f, 0.02f) << "the ball lies on the lever";
+
+    float angle = 0.0f;
+    float highest = rest.y;
+    for (int frame = 0; frame < 60; ++frame) {
+        angle = std::min(30.0f, angle + degreesPerFrame);
+        rb->MoveRotation(angle);
+        Frames(1);
+        const Vector2 local =
+            lever->GetTransform().InverseTransformPoint(ball->GetTransform().Position());
+        if (std::fabs(local.x) < 2.0f) {
+            EXPECT_GT(local.y, 0.2f) << "the ball went into the lever at frame " << frame;
+        }
+        highest = std::max(highest, ball->GetTransform().Position().y);
+    }
+    EXPECT_NEAR(lever->GetTransform().Rotation(), 30.0f, 1e-3f);
+    EXPECT_GT(highest, rest.y + 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, LeverTest, ::testing::Values(0.5f, 3.0f, 15.0f));
+
+TEST_F(Rigidbody2DTest, LeverTurnsTheShortWayAcrossZero) {
+    auto* lever = Box({0, 0}, {4, 0.2f}, 350.0f, "Lever");
+    Rigidbody2D* rb = lever->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->MoveRotation(10.0f);
+    Steps(1);
+    EXPECT_NEAR(mathf::DeltaAngle(lever->GetTransform().Rotation(), 10.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(lever->GetTransform().Rotation(), 370.0f, 1e-3f);  // 20 degrees, not 340
+}
+
+TEST_F(Rigidbody2DTest, FastSmallBulletDoesNotPassAThinWall) {
+    SceneObject* ball = Ball({0, 0}, 0.1f);
+    Rigidbody2D* rb = Rb(ball);
+    rb->SetBullet(true);
+    rb->SetGravityScale(0.0f);
+    rb->SetVelocity({60, 0});
+    Box({5, 0}, {0.05f, 2}, 0.0f, "Wall");
+    auto* log = Listen(ball);
+    Frames(60);
+    EXPECT_LT(ball->GetTransform().Position().x, 5.0f - 0.025f);
+    EXPECT_EQ(log->Count("collision+"), 1);
+}
+
+TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBodyKeepingItsVelocity) {
+    SceneObject* ball = Ball({0, 0});
+    Rigidbody2D* rb = Rb(ball);
+    rb->SetGravityScale(0.0f);
+    rb->SetVelocity({1, 0});
+    Steps(5);
+    ball->GetTransform().SetPosition({10, 10});
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({10, 10}), ball->GetComponent<Collider2D>());
+    Steps(1);
+    EXPECT_NEAR(ball->GetTransform().Position().x, 10.02f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().y, 10.0f);
+    rb->SetPosition({-3, 2});
+    EXPECT_FLOAT_EQ(rb->Position().x, -3.0f);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().x, -3.0f);
+    EXPECT_NEAR(rb->Velocity().x, 1.0f, 1e-5f);
+}
+
+TEST_F(Rigidbody2DTest, SleepingBallFallsWhenItsSupportIsMovedAway) {
+    auto* floor = Box({0, -0.5f}, {4, 1}, 0.0f, "Floor");
+    SceneObject* ball = Ball({0, 0.25f});
+    Frames(200);
+    ASSERT_FALSE(Rb(ball)->IsAwake()) << "the ball should have fallen asleep";
+    floor->GetTransform().SetPosition({10, -0.5f});
+    Frames(30);
+    EXPECT_LT(ball->GetTransform().Position().y, -0.5f);
+}
+
+TEST_F(Rigidbody2DTest, ChildBodyFollowsItsBodyUnderAMovedParent) {
+    auto* board = SceneObject::Create("Board");
+    board->GetTransform().SetPosition({100, 0});
+    board->GetTransform().SetRotation(90.0f);
+    auto* ball = SceneObject::Create("Ball", &board->GetTransform());
+    ball->GetTransform().SetLocalPosition({2, 0});  // world (100, 2)
+    ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>();
+    EXPECT_NEAR(Rb(ball)->Position().y, 2.0f, 1e-4f);
+    Steps(10);
+    EXPECT_NEAR(ball->GetTransform().Position().x, 100.0f, 1e-4f);
+    EXPECT_LT(ball->GetTransform().Position().y, 2.0f);
+}
+
+TEST_F(Rigidbody2DTest, WorldResetDropsThePhysicsWorld) {
+    Ball({0, 0});
+    Steps(3);
+    EXPECT_TRUE(PhysicsWorld::Exists());
+    World::Reset();
+    EXPECT_FALSE(PhysicsWorld::Exists());
+    EXPECT_EQ(PhysicsWorld::StepCount(), 0);
+    SceneObject* ball = Ball({0, 0});
+    Steps(3);
+    EXPECT_EQ(PhysicsWorld::StepCount(), 3);
+    EXPECT_LT(ball->GetTransform().Position().y, 0.0f);
+}
+
+}  // namespace
