@@ -14,6 +14,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 #include "game/foundation/main_manager.h"
 
 namespace kelvane {
@@ -49,6 +50,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::MediaPath::SetRoot(options.contentDir);
     }
     engine::SceneFileLoader::Install();
+    engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
     if (options.headless) {

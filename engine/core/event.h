@@ -24,11 +24,12 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() { *_alive = false; }
 
     /// Adds a callback; keep the token to remove it.
     EventToken Subscribe(Callback cb) {
         EventToken t = ++_nextToken;
-        _slots.push_back(std::make_unique<Slot>(Slot{t, std::move(cb), true}));
+        _slots.push_back(std::make_shared<Slot>(Slot{t, std::move(cb), true}));
         return t;
     }
     /// Removes the callback with this token; unknown tokens are ignored.
@@ -43,13 +44,17 @@ public:
         if (_raising == 0) Compact();
     }
     /// Calls every subscribed callback with the arguments.
+    /// A callback may destroy the object that owns this event (a button whose click closes
+    /// its own panel): the raise then stops, touching nothing of the dead event.
     void Raise(Args... args) {
         if (_slots.empty()) return;
+        const std::shared_ptr<bool> alive = _alive;
         ++_raising;
         const std::size_t n = _slots.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Slot* s = _slots[i].get();
+            std::shared_ptr<Slot> s = _slots[i];  // keeps the running callback alive
             if (s->active) s->fn(args...);
+            if (!*alive) return;
         }
         if (--_raising == 0) Compact();
     }
@@ -75,11 +80,12 @@ private:
     };
     void Compact() {
         if (!_dirty) return;
-        std::erase_if(_slots, [](const std::unique_ptr<Slot>& s) { return !s->active; });
+        std::erase_if(_slots, [](const std::shared_ptr<Slot>& s) { return !s->active; });
         _dirty = false;
     }
 
-    std::vector<std::unique_ptr<Slot>> _slots;
+    std::vector<std::shared_ptr<Slot>> _slots;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     EventToken _nextToken = 0;
     int _raising = 0;
     bool _dirty = false;

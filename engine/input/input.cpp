@@ -52,6 +52,7 @@ struct State {
     bool held = false, down = false, up = false;
     Vector2 pointer;
     std::function<bool(int)> provider;
+    std::function<void(const std::vector<Touch>&)> touchListener;
     Vector2 screen{540.0f, 960.0f};
     std::vector<ScriptedInput*> sources;
     std::weak_ptr<HookSentinel> sentinel;
@@ -188,6 +189,12 @@ void Input::Update() {
         s.pointer = primary->pos;
     else if (lastLeft)
         s.pointer = lastLeft->pos;
+    // The interface sees this frame's touches before any game code asks about them.
+    if (s.touchListener) s.touchListener(s.touches);
+}
+
+void Input::SetTouchListener(std::function<void(const std::vector<Touch>&)> listener) {
+    S().touchListener = std::move(listener);
 }
 
 void Input::ProcessEvent(const SDL_Event& e) {
@@ -287,6 +294,7 @@ void Input::Reset() {
     ClearFrameState();
     State& s = S();
     s.provider = nullptr;
+    s.touchListener = nullptr;
     s.screen = {540.0f, 960.0f};
 }
 

@@ -54,6 +54,9 @@ public:
     static bool IsPointerOverUI(int fingerId);
     /// Registers the provider; an empty function removes it.
     static void SetPointerOverUIProvider(std::function<bool(int fingerId)> provider);
+    /// Called with the frame's touches at the end of each input update, before any other
+    /// part of the frame (the interface's event system listens here). Empty removes it.
+    static void SetTouchListener(std::function<void(const std::vector<Touch>&)> listener);
 
     /// The screen size in pixels used to convert touch coordinates; 540 x 960 by default,
     /// and updated by window size events.

@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/input/input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -356,6 +358,15 @@ void EventSystem::Reset() {
     S().pointers.clear();
     S().clicks.clear();
     S().dragThreshold = kDefaultDragThreshold;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void EventSystem::ConnectToInput() {
+    Input::SetPointerOverUIProvider(PointerOverProvider());
+    Input::SetTouchListener([](const std::vector<Touch>& touches) { ProcessTouches(touches); });
 }
 
 }  // namespace engine

@@ -52,6 +52,10 @@ public:
     static bool IsPointerOverUI(int fingerId);
     /// The test above as a function, for the input layer's pointer-over provider.
     static std::function<bool(int)> PointerOverProvider();
+    /// Connects the event system to the input layer: it gets every frame's touches right
+    /// after the input update and answers the input layer's pointer-over question. Call at
+    /// boot (and again after Input::Reset).
+    static void ConnectToInput();
 
     /// The topmost raycast-target graphic at the screen point; nullptr over no UI.
     static Graphic* Raycast(Vector2 screenPos);

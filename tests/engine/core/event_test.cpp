@@ -60,3 +60,15 @@ TEST(Event, SelfUnsubscribeAndScopedConnection) {
     ev.Raise();
     EXPECT_EQ(n, 2);
 }
+
+TEST(Event, ACallbackMayDestroyTheEventsOwner) {
+    struct Owner {
+        Event<> clicked;
+    };
+    auto* owner = new Owner;
+    int after = 0;
+    owner->clicked.Subscribe([&] { delete owner; });
+    owner->clicked.Subscribe([&] { ++after; });
+    owner->clicked.Raise();  // must not touch the freed event (the sanitizer build checks)
+    EXPECT_EQ(after, 0);
+}

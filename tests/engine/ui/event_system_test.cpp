@@ -292,9 +292,8 @@ TEST_F(EventSystemTest, AuthoredCallsRunOnClickAndHandlersMayTearDownTheirOwnPan
 
 TEST_F(EventSystemTest, TouchesOfTheInputLayerReachTheButtonsAndAnswerPointerOver) {
     Input::SetScreenSize(1080, 1920);
-    ScriptedInput fingers;  // the input layer's frame hook comes first
-    World::AddHook(FramePhase::Input, [](float) { EventSystem::ProcessTouches(Input::Touches()); });
-    Input::SetPointerOverUIProvider(EventSystem::PointerOverProvider());
+    ScriptedInput fingers;
+    EventSystem::ConnectToInput();
     int clicks = 0;
     MakeButton("Play", *canvas, {0, 0}, {300, 200}, &clicks);
 
