@@ -126,6 +126,9 @@ struct WaitRealtime : detail::WaitBase {
 
 /// Resumes in the first frame in which the condition returns true (checked once per
 /// frame, starting with the next one).
+/// GCC 12 destroys a lambda temporary written inside a co_await expression twice; when the
+/// lambda captures anything with a destructor (a shared_ptr, a string), build the wait as a
+/// named local first: `engine::WaitUntil w{[p] {...}}; co_await w;`.
 struct WaitUntil : detail::WaitBase {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
