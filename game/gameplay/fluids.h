@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/gameplay/i_fluid_effect.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +27,9 @@ class RendererComponent;
 
 namespace kelvane {
 
-class Fluids : public engine::Component, public engine::IAnimationEventReceiver {
+class Fluids : public engine::Component,
+               public IFluidEffect,
+               public engine::IAnimationEventReceiver {
 public:
     ENGINE_COMPONENT(Fluids)
 
@@ -38,18 +41,18 @@ public:
 
     /// Sets the animator's "Cut" trigger, keeps the fluid following its values every frame
     /// from now on, and calls onFinished (when given) 1 s of game time later.
-    void Play(std::function<void()> onFinished);
+    void Play(std::function<void()> onFinished) override;
     /// Clears the splash and plays it from the start.
     void Cut();
     /// Shows the current levels, blend and colours once.
     void UpdateFluidState();
 
     /// The colour blended to (the ball's colour once the basket sets it).
-    engine::Color NewColor() const { return _color; }
-    void SetNewColor(engine::Color c) { _color = c; }
+    engine::Color NewColor() const override { return _color; }
+    void SetNewColor(engine::Color c) override { _color = c; }
     /// The colour blended from.
-    engine::Color OldColor() const { return _colorOld; }
-    void SetOldColor(engine::Color c) { _colorOld = c; }
+    engine::Color OldColor() const override { return _colorOld; }
+    void SetOldColor(engine::Color c) override { _colorOld = c; }
     /// Blend factor from the old to the new values; shown limited to 0..1.
     float Blend() const { return _blend; }
     void SetBlend(float blend) { _blend = blend; }
