@@ -16,6 +16,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_kind.h"
 
 namespace engine {
 
@@ -29,12 +30,19 @@ struct PointerRecord {
     PointerEventData data;
     // Frame of the release or cancel; -1 while down or hovering.
     std::int64_t releasedFrame = -1;
-    Ref<SceneObject> lastClicked;
+};
+
+// The last click of a finger, kept past its release to count clicks in a row.
+struct ClickHistory {
+    Ref<SceneObject> object;
+    double time = 0.0;
+    int count = 0;
 };
 
 struct State {
     // Held by shared pointer: a handler may reset the event system while its record is in use.
     std::map<int, std::shared_ptr<PointerRecord>> pointers;
+    std::map<int, ClickHistory> clicks;
     float dragThreshold = kDefaultDragThreshold;
 };
 
@@ -119,14 +127,18 @@ Rect ScreenBounds(const RectTransform& rt, const Affine2& toScreen) {
 // the one drawn last. `blocked`: a canvas group above lets the pointer through.
 Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toScreen, Vector2 p,
                      bool blocked) {
-    bool masked = false;
+    bool masked = false, hasTarget = false;
     for (const auto& c : object.Components()) {
         if (!c->Alive() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
-            blocked = g->IgnoreParentGroups() ? !g->BlocksRaycasts()
-                                              : blocked || !g->BlocksRaycasts();
-        else if (dynamic_cast<Mask*>(c.get()))
-            masked = true;
+        const std::uint8_t kind = UIKindOf(*c);
+        if (kind & kUIGraphic)
+            hasTarget = hasTarget || static_cast<Graphic*>(c.get())->RaycastTarget();
+        if (kind & kUICanvasGroup) {
+            const auto* group = static_cast<CanvasGroup*>(c.get());
+            blocked = group->IgnoreParentGroups() ? !group->BlocksRaycasts()
+                                                  : blocked || !group->BlocksRaycasts();
+        }
+        if (kind & kUIMask) masked = true;
     }
     if (!masked || ScreenBounds(rt, toScreen).Contains(p)) {
         const auto& children = object.GetTransform().Children();
@@ -139,12 +151,13 @@ Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toSc
                 return g;
         }
     }
-    if (blocked || std::fabs(toScreen.Determinant()) < 1e-12f) return nullptr;
+    if (!hasTarget || blocked || std::fabs(toScreen.Determinant()) < 1e-12f) return nullptr;
     const Vector2 local = toScreen.Inverse().Apply(p);
     const auto& comps = object.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
-        if (g && g->Alive() && g->Enabled() && g->RaycastTarget() && g->ContainsLocalPoint(local))
+        if (!(UIKindOf(**it) & kUIGraphic)) continue;
+        auto* g = static_cast<Graphic*>(it->get());
+        if (g->Alive() && g->Enabled() && g->RaycastTarget() && g->ContainsLocalPoint(local))
             return g;
     }
     return nullptr;
@@ -174,8 +187,7 @@ void ProcessMove(PointerRecord& rec, Vector2 pos) {
                                            [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             }
             d.dragging = true;
-            Execute<IBeginDragHandler>(drag, true,
-                                       [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+            Execute<IBeginDragHandler>(drag, true, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         }
     }
     if (d.dragging && d.delta != Vector2{})
@@ -193,11 +205,15 @@ void ProcessRelease(PointerRecord& rec, bool canceled) {
     if (!canceled && press && d.eligibleForClick &&
         FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.Get()) == press) {
         const double now = Time::GetTime();
-        d.clickCount = (rec.lastClicked.Get() == press && now - d.clickTime < kMultiClickSeconds)
-                           ? d.clickCount + 1
-                           : 1;
+        std::erase_if(S().clicks, [now](const auto& c) {
+            return now - c.second.time >= kMultiClickSeconds || now < c.second.time;
+        });
+        ClickHistory& h = S().clicks[d.pointerId];
+        h.count = h.object.Get() == press ? h.count + 1 : 1;
+        h.object = press;
+        h.time = now;
+        d.clickCount = h.count;
         d.clickTime = now;
-        rec.lastClicked = press;
         Execute<IPointerClickHandler>(press, true,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }
@@ -232,9 +248,9 @@ void ProcessPress(PointerRecord& rec, int id, Vector2 pos) {
         Execute<IPointerDownHandler>(press, true,
                                      [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (SceneObject* drag = d.pointerDrag.Get())
-        Execute<IInitializePotentialDragHandler>(drag, true, [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(d);
-        });
+        Execute<IInitializePotentialDragHandler>(
+            drag, true,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 }  // namespace
@@ -250,11 +266,6 @@ void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 scre
                 ProcessRelease(*rec, true);
             }
             auto fresh = std::make_shared<PointerRecord>();
-            if (rec) {
-                fresh->data.clickCount = rec->data.clickCount;
-                fresh->data.clickTime = rec->data.clickTime;
-                fresh->lastClicked = rec->lastClicked;
-            }
             S().pointers[fingerId] = fresh;
             ProcessPress(*fresh, fingerId, screenPos);
             break;
@@ -320,8 +331,7 @@ void EventSystem::SetDragThreshold(float referencePixels) {
 }
 
 float EventSystem::DragThresholdPixels() {
-    const float shortSide =
-        static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+    const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
     return S().dragThreshold * shortSide / kReferenceShortSide;
 }
 
@@ -335,6 +345,7 @@ void EventSystem::CancelAll() {
 
 void EventSystem::Reset() {
     S().pointers.clear();
+    S().clicks.clear();
     S().dragThreshold = kDefaultDragThreshold;
 }
 

@@ -72,13 +72,16 @@ void Image::Draw(const UIDrawContext& ctx) {
     const Vector2 centre = r.Center();
     switch (_shape) {
         case EImageShape::Rect:
-            outline = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
+            outline = {{r.x, r.y},
+                       {r.x + r.width, r.y},
+                       {r.x + r.width, r.y + r.height},
                        {r.x, r.y + r.height}};
             break;
         case EImageShape::RoundedRect: {
-            const float radius = std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
-            Tessellator::RoundedBoxOutline(r.Size(), radius, SegmentsFor(radius * ctx.pixelsPerUnit),
-                                           outline);
+            const float radius =
+                std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+            Tessellator::RoundedBoxOutline(r.Size(), radius,
+                                           SegmentsFor(radius * ctx.pixelsPerUnit), outline);
             for (Vector2& p : outline) p += centre;
             break;
         }
@@ -98,18 +101,38 @@ void Image::Draw(const UIDrawContext& ctx) {
     const int n = static_cast<int>(outline.size());
     if (n < 3) return;
 
-    GeometrySpan span = ctx.renderer.Allocate(n, 3 * (n - 2), texture);
+    // A textured shape is fanned from its centre: the software backend reads a plain
+    // two-triangle rectangle as a rectangle copy, which mis-maps the texture for some corner
+    // orders (mirrored ones among them).
+    const int extra = texture ? 1 : 0;
+    const int triangles = texture ? n : n - 2;
+    GeometrySpan span = ctx.renderer.Allocate(n + extra, 3 * triangles, texture);
     const Color32 c = Color32::From(color);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 p = outline[static_cast<std::size_t>(i)];
+    auto vertex = [&](Vector2 p) -> RenderVertex {
         // The sprite spans the rectangle; texture rows run top to bottom.
         const Vector2 uv{(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height};
-        span.vertices[i] = {ctx.localToPixel.Apply(p), c, uv};
+        return {ctx.localToPixel.Apply(p), c, uv};
+    };
+    Vector2 middle{};
+    for (int i = 0; i < n; ++i) {
+        const Vector2 p = outline[static_cast<std::size_t>(i)];
+        span.vertices[i] = vertex(p);
+        middle += p / static_cast<float>(n);
     }
-    for (int i = 0; i < n - 2; ++i) {
-        span.indices[3 * i] = span.baseVertex;
-        span.indices[3 * i + 1] = span.baseVertex + i + 1;
-        span.indices[3 * i + 2] = span.baseVertex + i + 2;
+    const int b = span.baseVertex;
+    if (texture) {
+        span.vertices[n] = vertex(middle);
+        for (int i = 0; i < n; ++i) {
+            span.indices[3 * i] = b + n;
+            span.indices[3 * i + 1] = b + i;
+            span.indices[3 * i + 2] = b + (i + 1) % n;
+        }
+    } else {
+        for (int i = 0; i < n - 2; ++i) {
+            span.indices[3 * i] = b;
+            span.indices[3 * i + 1] = b + i + 1;
+            span.indices[3 * i + 2] = b + i + 2;
+        }
     }
 }
 
@@ -126,7 +149,8 @@ bool Image::ContainsLocalPoint(Vector2 local) const {
             return (local - r.Center()).SqrMagnitude() <= radius * radius;
         }
         case EImageShape::RoundedRect: {
-            const float radius = std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+            const float radius =
+                std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
             // The nearest point of the rectangle shrunk by the radius must be within reach.
             const Vector2 q{std::clamp(local.x, r.x + radius, r.x + r.width - radius),
                             std::clamp(local.y, r.y + radius, r.y + r.height - radius)};
