@@ -57,12 +57,15 @@ void LeverController::Awake() {
     _collider.Reset(GetComponent<engine::BoxCollider2D>());
     _rb2D.Reset(GetComponent<engine::Rigidbody2D>());
     _rotationSign = _inverseRotation ? -1.0f : 1.0f;
-    (void)MainManager::Instance();
 
-    const LevelManager* manager = LevelManager::Instance();
+    // Boards are made by the level manager; a lever without one is on no level.
+    const LevelManager* manager = LevelManager::TryInstance();
     const int level = manager ? manager->CurLevel() : -1;
     if (level < GameConstants::TutorialPart1LevelFrom || level > GameConstants::TutorialPart1LevelTo)
         return;
+    // A lever without recorded paths takes no part in the tutorial (a second lever of a
+    // tutorial board): it plays as on any level instead of waiting for a path it lacks.
+    if (_tutorialAnims.empty()) return;
     _isTutorial = true;
     if (CollisionDetector* detector = _collisionDetector.Get()) {
         _fallDetector.Reset(detector);

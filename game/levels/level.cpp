@@ -45,8 +45,9 @@ void Level::Awake() {
     if (!_objectSpawner) engine::Log::Error("Level " + Name() + " has no ObjectSpawner");
     if (!_basket) engine::Log::Error("Level " + Name() + " has no Basket");
 
+    // Boards are made by the level manager; one made otherwise is seeded as level 0.
     int seed = 0;
-    if (LevelManager* manager = LevelManager::Instance())
+    if (const LevelManager* manager = LevelManager::TryInstance())
         seed = manager->CurLevel() + manager->CurStage();
     for (Zoner* zoner : Owner().GetComponentsInChildren<Zoner>()) zoner->UpdatePosition(seed);
 

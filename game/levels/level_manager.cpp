@@ -41,7 +41,6 @@ void LevelManager::Visit(engine::FieldVisitor& v) {
 
 void LevelManager::Init() {
     SingletonSceneObject::Init();
-    (void)Profile();
     _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
 }
 

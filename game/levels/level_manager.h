@@ -102,7 +102,8 @@ public:
                   std::vector<engine::TemplateRef<Level>> bonus);
 
 protected:
-    /// Registers the instance, takes the profile and finds the scene's LevelPlace.
+    /// Registers the instance and finds the scene's LevelPlace. The profile is read from the
+    /// main manager when needed, so creating the manager creates no other singleton.
     void Init() override;
 
 private:

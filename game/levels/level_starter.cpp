@@ -25,7 +25,6 @@ void LevelStarter::Visit(engine::FieldVisitor& v) { v.Field("_themeController", 
 ProfileData& LevelStarter::Profile() const { return MainManager::Instance()->GetProfile().Data(); }
 
 void LevelStarter::Awake() {
-    (void)Profile();
     _levelManager.Reset(LevelManager::Instance());
 }
 
