@@ -79,6 +79,8 @@ TEST_F(Starter, BonusBoardsComeBeforeEveryFifteenthLevelUnderTheLevelBefore) {
         if (bonusNext) {
             EXPECT_EQ(Profile().LevelManagerSelection(), static_cast<int>(Pool::Bonus_ST));
         }
+        // The win screen asks whether the level just won was the bonus board.
+        EXPECT_EQ(Manager().IsPrevLevelBonus(), played.back().first == Pool::Bonus_ST);
         starter->LoadNextLevel();
         Frames(1);
         played.emplace_back(Manager().CurSelectionType(), Manager().CurLevel());
@@ -152,6 +154,38 @@ TEST_F(Starter, TheThemeChangesWithTheLevelNumberAndBeforeABonusBoard) {
     }
     EXPECT_TRUE(seen[3].IsBonus());
     EXPECT_EQ(Profile().Level(), 15);
+}
+
+TEST_F(Starter, ABoardOfTheSceneItselfIsPlayedAsACopy) {
+    LoadScene("SceneBoard");
+    Profile().SetLevel(6);
+    Frames(1);
+    Level* original = nullptr;
+    engine::World::ForEachObject([&](engine::SceneObject& o) {
+        if (o.Name() == "OwnBoard" && o.GetComponent<Level>() && !o.ActiveSelf()) original = o.GetComponent<Level>();
+    });
+    ASSERT_NE(original, nullptr);  // deactivated again once copied
+    Level* played = Manager().CurrentLevel();
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, original);
+    EXPECT_TRUE(played->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Manager().CurLevel(), 6);
+    EXPECT_FALSE(Manager().CurrentTemplate());
+    starter = engine::SceneObject::FindObjectOfType<LevelStarter>();
+    ASSERT_NE(starter, nullptr);
+    starter->LoadNextLevel();  // later loads take the scene's board again
+    Frames(1);
+    EXPECT_NE(Manager().CurrentLevel(), played);
+    EXPECT_NE(Manager().CurrentLevel(), nullptr);
+}
+
+TEST_F(Starter, ADeveloperBonusBoardLeavesTheProfileAlone) {
+    StartGame();
+    Manager().LoadRandomBonusLevel();
+    Frames(1);
+    EXPECT_EQ(BoardName().rfind("Bonus", 0), 0u);
+    EXPECT_EQ(Profile().Level(), 0);
+    EXPECT_EQ(Profile().LevelManagerSelection(), static_cast<int>(Pool::Start_ST));
 }
 
 }  // namespace

@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedTheme,
                                            SavedCase{ThemeData(1, 2, true), "BonusC", {0, 1, 1, 1}},
                                            SavedCase{ThemeData(0, 0, true), "BonusA", {1, 0, 1, 1}}));
 
+TEST_F(Themes, OnlyBothIndicesMakeASavedTheme) {
+    ThemeController* themes = Make();
+    Profile().SetThemeData(ThemeData(2, -1, false));
+    EXPECT_FALSE(themes->SavedThemeExists());
+    Profile().SetThemeData(ThemeData(-1, 2, false));
+    EXPECT_FALSE(themes->SavedThemeExists());
+    Profile().SetThemeData(ThemeData(0, 0, false));
+    EXPECT_TRUE(themes->SavedThemeExists());
+}
+
 TEST_F(Themes, ASavedThemeOutsideTheListsIsReplacedByADraw) {
     ThemeController* themes = Make();
     Profile().SetThemeData(ThemeData(9, 1, false));
