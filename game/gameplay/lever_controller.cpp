@@ -61,7 +61,8 @@ void LeverController::Awake() {
     // Boards are made by the level manager; a lever without one is on no level.
     const LevelManager* manager = LevelManager::TryInstance();
     const int level = manager ? manager->CurLevel() : -1;
-    if (level < GameConstants::TutorialPart1LevelFrom || level > GameConstants::TutorialPart1LevelTo)
+    if (level < GameConstants::TutorialPart1LevelFrom ||
+        level > GameConstants::TutorialPart1LevelTo)
         return;
     // A lever without recorded paths takes no part in the tutorial (a second lever of a
     // tutorial board): it plays as on any level instead of waiting for a path it lacks.
@@ -185,7 +186,8 @@ engine::Routine LeverController::PlayClip(const engine::AnimationClip* clip, int
         BallObject* ball = _ballToFollow.Get();
         if (!ball) {
             // The ball was lost on the way: nothing is left to guide, and the hint goes.
-            if (engine::SceneObject* hint = _trajectoryInstance.Get()) engine::SceneObject::Destroy(hint);
+            if (engine::SceneObject* hint = _trajectoryInstance.Get())
+                engine::SceneObject::Destroy(hint);
             co_return;
         }
         timer += engine::Time::DeltaTime();

@@ -122,8 +122,8 @@ void Level::SubscribeBall(SpawnObjectBase* ball) {
         ball->OnDestroyAction.Subscribe([this](SpawnObjectBase& obj) { OnObjectDestroy(obj); });
     _ballKeyToken =
         ball->OnKeyCollected.Subscribe([this](engine::SceneObject& obj) { OnKeyCollected(obj); });
-    _ballCoinToken = ball->OnCoinCollected.Subscribe(
-        [this](engine::SceneObject& obj) { OnCoinCollected(obj); });
+    _ballCoinToken =
+        ball->OnCoinCollected.Subscribe([this](engine::SceneObject& obj) { OnCoinCollected(obj); });
 }
 
 void Level::UnsubscribeBall() {
@@ -153,8 +153,8 @@ void Level::OnGetIntoBasket(engine::SceneObject& /*obj*/) {
     engine::Ref<Level> self(this);
     _basket->PlayEffect(color, [self] {
         if (Level* level = self.Get())
-            level->StartRoutine(WaitAndCall(GameConstants::DelayAfterWin,
-                                            [] { OnLevelEnded.Raise(true); }));
+            level->StartRoutine(
+                WaitAndCall(GameConstants::DelayAfterWin, [] { OnLevelEnded.Raise(true); }));
     });
 }
 

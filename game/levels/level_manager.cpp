@@ -44,10 +44,13 @@ void LevelManager::Init() {
     _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
 }
 
-ProfileData& LevelManager::Profile() const { return MainManager::Instance()->GetProfile().Data(); }
+ProfileData& LevelManager::Profile() const {
+    return MainManager::Instance()->GetProfile().Data();
+}
 
 void LevelManager::OnEnable() {
-    _keysToken = Saves::ChestKeys().OnChanged.Subscribe([this](int count) { OnKeyCountChanged(count); });
+    _keysToken =
+        Saves::ChestKeys().OnChanged.Subscribe([this](int count) { OnKeyCountChanged(count); });
     _levelEndedToken = Level::OnLevelEnded.Subscribe([this](bool won) { OnLevelEnded(won); });
 }
 
@@ -141,7 +144,8 @@ void LevelManager::LoadMainLevel(int levelNum, int stageNum) {
     engine::SeededRandom random(levelNum);
     for (int i = 0; i < stageNum; ++i) random.Next();
     _curStageIndex = random.Next(0, static_cast<int>(_mainStageListCurrent.size()));
-    const engine::TemplateRef<Level> chosen = _mainStageListCurrent[static_cast<std::size_t>(_curStageIndex)];
+    const engine::TemplateRef<Level> chosen =
+        _mainStageListCurrent[static_cast<std::size_t>(_curStageIndex)];
     CreateLevel(chosen);
     SpawnKeyIfNeeded(levelNum, stageNum, chosen);
 }
@@ -206,7 +210,8 @@ void LevelManager::DestroyCurrentLevel() {
 
 engine::Transform* LevelManager::SpawnParent() {
     // A later game scene brings its own place; the remembered one went with its scene.
-    if (!_levelSpawnPoint) _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
+    if (!_levelSpawnPoint)
+        _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
     return _levelSpawnPoint ? &_levelSpawnPoint->GetTransform() : nullptr;
 }
 
@@ -233,13 +238,15 @@ void LevelManager::SpawnKeyIfNeeded(int levelNum, int stageNum,
     if (!spawner) {
         engine::SceneObject* proto = levelTemplate.Prototype();
         const std::string name = proto ? proto->Name() : levelTemplate.path;
-        engine::Log::Error("Уровень: " + name +
-                           " Не получается найти KeySpawner. Убедитесь что он присутствует на уровне");
+        engine::Log::Error(
+            "Уровень: " + name +
+            " Не получается найти KeySpawner. Убедитесь что он присутствует на уровне");
         return;
     }
     const int levelIndex = levelNum + stageNum;
     if (profile.LevelWithoutKeyPair().first != levelIndex)
-        profile.SetLevelWithoutKeyPair({levelIndex, engine::Random::Value() < GameConstants::KeyChance});
+        profile.SetLevelWithoutKeyPair(
+            {levelIndex, engine::Random::Value() < GameConstants::KeyChance});
     const std::vector<int>& got = profile.KeysGotLevelList();
     const bool levelGaveKey = std::find(got.begin(), got.end(), levelNum) != got.end();
     if (!levelGaveKey && profile.LevelWithoutKeyPair().second) spawner->SpawnKey();
@@ -252,7 +259,9 @@ void LevelManager::RestartBallOnCurLevel() {
     OnBallRestarted.Raise();
 }
 
-void LevelManager::SkipCurrentStage() { Level::OnLevelEnded.Raise(true); }
+void LevelManager::SkipCurrentStage() {
+    Level::OnLevelEnded.Raise(true);
+}
 
 bool LevelManager::NeedRestartCurrentLevel() const {
     const Level* level = _currentLevel.Get();

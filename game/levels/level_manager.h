@@ -116,7 +116,8 @@ private:
     void DestroyCurrentLevel();
     /// Creates the board under the level place, keeping the template's local placement.
     Level* CreateLevel(const engine::TemplateRef<Level>& levelTemplate);
-    void SpawnKeyIfNeeded(int levelNum, int stageNum, const engine::TemplateRef<Level>& levelTemplate);
+    void SpawnKeyIfNeeded(int levelNum, int stageNum,
+                          const engine::TemplateRef<Level>& levelTemplate);
     void OnLevelEnded(bool successfully);
     void OnKeyCountChanged(int count);
     engine::Transform* SpawnParent();

@@ -1,3 +1,5 @@
+#include "game/levels/level_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "game/gameplay/key_spawner.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
-#include "game/levels/level_manager.h"
 #include "game/levels/level_starter.h"
 #include "tests/game/levels/levels_fixture.h"
 
@@ -39,8 +40,10 @@ TEST_P(PoolOfLevel, FollowsStartCountAndEveryFifteenth) {
 INSTANTIATE_TEST_SUITE_P(Levels, PoolOfLevel,
                          ::testing::Values(PoolCase{0, Pool::Start_ST}, PoolCase{1, Pool::Start_ST},
                                            PoolCase{2, Pool::Main_ST}, PoolCase{14, Pool::Main_ST},
-                                           PoolCase{15, Pool::Bonus_ST}, PoolCase{16, Pool::Main_ST},
-                                           PoolCase{30, Pool::Bonus_ST}, PoolCase{45, Pool::Bonus_ST},
+                                           PoolCase{15, Pool::Bonus_ST},
+                                           PoolCase{16, Pool::Main_ST},
+                                           PoolCase{30, Pool::Bonus_ST},
+                                           PoolCase{45, Pool::Bonus_ST},
                                            PoolCase{46, Pool::Main_ST}));
 
 // ---- seeded draws and cycles ----------------------------------------------------------
@@ -217,11 +220,12 @@ TEST_P(KeyDecision, NeverTwiceInALevelNorOnceThreeLevelsGaveKeys) {
     EXPECT_EQ(Profile().LevelWithoutKeyPair(), std::make_pair(c.level, c.pairSaysKey));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, KeyDecision,
-    ::testing::Values(KeyCase{{}, 4, true, true}, KeyCase{{}, 4, false, false},
-                      KeyCase{{4}, 4, true, false}, KeyCase{{1, 2}, 4, true, true},
-                      KeyCase{{1, 2, 3}, 4, true, false}, KeyCase{{}, 1, true, true}));
+INSTANTIATE_TEST_SUITE_P(Levels, KeyDecision,
+                         ::testing::Values(KeyCase{{}, 4, true, true}, KeyCase{{}, 4, false, false},
+                                           KeyCase{{4}, 4, true, false},
+                                           KeyCase{{1, 2}, 4, true, true},
+                                           KeyCase{{1, 2, 3}, 4, true, false},
+                                           KeyCase{{}, 1, true, true}));
 
 TEST_F(LevelsTest, AKeyDecisionStaysForTheLevelAndIsDrawnAnewForTheNext) {
     LoadScene("Place");

@@ -1,3 +1,5 @@
+#include "game/levels/level_starter.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,7 +9,6 @@
 #include "game/foundation/profile.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
-#include "game/levels/level_starter.h"
 #include "game/levels/theme_controller.h"
 #include "game/levels/theme_item.h"
 #include "game/screens/e_panel_type.h"
@@ -72,8 +73,9 @@ TEST_F(Starter, BonusBoardsComeBeforeEveryFifteenthLevelUnderTheLevelBefore) {
     StartGame();
     std::vector<std::pair<Pool, int>> played{{Manager().CurSelectionType(), Manager().CurLevel()}};
     while (Profile().Level() < 31) {
-        const bool bonusNext = Manager().GetLevelSelectionType(Profile().Level() + 1) == Pool::Bonus_ST &&
-                               Manager().CurSelectionType() != Pool::Bonus_ST;
+        const bool bonusNext =
+            Manager().GetLevelSelectionType(Profile().Level() + 1) == Pool::Bonus_ST &&
+            Manager().CurSelectionType() != Pool::Bonus_ST;
         Manager().SkipCurrentStage();
         EXPECT_EQ(CurrentPanel(), static_cast<int>(EPanelType::Win));
         if (bonusNext) {
@@ -124,7 +126,8 @@ TEST_P(StarterLoss, ALossReloadsOrRespawnsAsTheBoardSaysAndKeepsTheTheme) {
     ASSERT_NE(Manager().CurrentLevel(), nullptr);
     EXPECT_EQ(board.Get() == nullptr, GetParam().reloads);
     EXPECT_EQ(Manager().CurrentLevel() != board.Raw(), GetParam().reloads);
-    EXPECT_EQ(BoardName(), std::string(GetParam().board == std::string("drop") ? "Drop" : "DropKeep"));
+    EXPECT_EQ(BoardName(),
+              std::string(GetParam().board == std::string("drop") ? "Drop" : "DropKeep"));
     EXPECT_NE(Manager().CurrentLevel()->CurrentBall(), nullptr);
     EXPECT_EQ(restarted, GetParam().reloads ? 0 : 1);
     EXPECT_EQ(Profile().Level(), 8);
@@ -162,7 +165,8 @@ TEST_F(Starter, ABoardOfTheSceneItselfIsPlayedAsACopy) {
     Frames(1);
     Level* original = nullptr;
     engine::World::ForEachObject([&](engine::SceneObject& o) {
-        if (o.Name() == "OwnBoard" && o.GetComponent<Level>() && !o.ActiveSelf()) original = o.GetComponent<Level>();
+        if (o.Name() == "OwnBoard" && o.GetComponent<Level>() && !o.ActiveSelf())
+            original = o.GetComponent<Level>();
     });
     ASSERT_NE(original, nullptr);  // deactivated again once copied
     Level* played = Manager().CurrentLevel();

@@ -110,9 +110,12 @@ TEST_F(ShippedGame, EveryBoardCarriesWhatTheLevelFlowNeeds) {
         EXPECT_NE(root.GetComponentInChildren<kelvane::ObjectSpawner>(true), nullptr) << t.path;
         EXPECT_NE(root.GetComponentInChildren<kelvane::Basket>(true), nullptr) << t.path;
         const bool bonus = i >= all.size() - static_cast<std::size_t>(manager->BonusLevelsCount());
-        EXPECT_EQ(root.GetComponentInChildren<kelvane::KeySpawner>(true) != nullptr, !bonus) << t.path;
-        if (static_cast<int>(i) < starts && static_cast<int>(i) <= kelvane::GameConstants::TutorialPart1LevelTo) {
-            EXPECT_NE(root.GetComponentInChildren<kelvane::LeverController>(true), nullptr) << t.path;
+        EXPECT_EQ(root.GetComponentInChildren<kelvane::KeySpawner>(true) != nullptr, !bonus)
+            << t.path;
+        if (static_cast<int>(i) < starts &&
+            static_cast<int>(i) <= kelvane::GameConstants::TutorialPart1LevelTo) {
+            EXPECT_NE(root.GetComponentInChildren<kelvane::LeverController>(true), nullptr)
+                << t.path;
         }
     }
 }
