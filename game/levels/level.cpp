@@ -142,6 +142,8 @@ void Level::OnBallChanged(BallObject& newBall) {
 }
 
 void Level::OnGetIntoBasket(engine::SceneObject& /*obj*/) {
+    // The basket reports every stay; a board is won, and its coins credited, once.
+    if (_gotIntoBasket) return;
     _gotIntoBasket = true;
     Saves::SoftCurrency().Add(_coinsCollected * GameConstants::SoftMoneyPerCoin);
     SpawnObjectBase* ball = _currSpawnedObject.Get();

@@ -206,6 +206,7 @@ void LevelManager::DestroyCurrentLevel() {
     if (Level* level = _currentLevel.Get()) engine::SceneObject::Destroy(&level->Owner());
     _currentLevel.Reset();
     _currentTemplate = {};
+    _currentLevelWon = false;
 }
 
 engine::Transform* LevelManager::SpawnParent() {
@@ -276,6 +277,14 @@ std::vector<engine::TemplateRef<Level>> LevelManager::AllLevels() const {
 }
 
 void LevelManager::OnLevelEnded(bool successfully) {
+    // A won board ends once: a skip granted while the basket's win is on its way must not
+    // take a second board out of the cycle nor advance the profile twice.
+    if (_currentLevelWon) {
+        engine::Log::Warning(
+            "LevelManager: the board has already been won; a second end is ignored");
+        return;
+    }
+    _currentLevelWon = successfully;
     if (successfully) {
         if (_curSelectionType == Pool::Bonus_ST) {
             if (InRange(_bonusListCurrent, _curBonusLevelIndex)) {

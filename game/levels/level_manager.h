@@ -37,7 +37,8 @@ public:
     /// The pool a level's board comes from; the profile stores it as its int value.
     enum class ELevelSelectionPool { Start_ST = 0, Main_ST = 1, Bonus_ST = 2 };
 
-    /// Raised after every level end, once the cycles were updated; true for a win.
+    /// Raised after every level end, once the cycles were updated; true for a win. A board
+    /// that was won reports no further end until the next load.
     static inline engine::StaticEvent<bool> LevelEndedAction;
     /// Raised after the ball alone was spawned again on the current board.
     static inline engine::StaticEvent<> OnBallRestarted;
@@ -137,6 +138,7 @@ private:
     int _curLevel = 0;
     int _curStage = 0;
     bool _firstRun = true;
+    bool _currentLevelWon = false;  // the loaded board already reported its win
     engine::Ref<LevelPlace> _levelSpawnPoint;
     engine::SeededRandom _bonusRandomizer{0};
 

@@ -114,6 +114,21 @@ TEST_F(LevelCycles, TheEndOfEveryBoardReachesTheStarterEventAfterTheCycle) {
     EXPECT_EQ(seen, (std::vector<std::pair<bool, std::size_t>>{{false, 4u}, {true, 3u}}));
 }
 
+TEST_F(LevelCycles, AWonBoardEndsOnceEvenWhenASkipFollowsTheWin) {
+    LoadMain(4);
+    int ended = 0;
+    LevelManager::LevelEndedAction.Subscribe([&](bool) { ++ended; });
+    Manager().SkipCurrentStage();
+    Level::OnLevelEnded.Raise(true);  // the basket's own win, due a moment later
+    Level::OnLevelEnded.Raise(false);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Manager().MainStageListCurrent().size(), 3u);
+    LoadMain(5);  // the next board ends again
+    Manager().SkipCurrentStage();
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(Manager().MainStageListCurrent().size(), 2u);
+}
+
 TEST_F(LevelCycles, StartBoardsComeInListOrderAndStayOutOfTheCycles) {
     Manager().LoadLevel(Pool::Start_ST, 0, 0);
     Frames(1);

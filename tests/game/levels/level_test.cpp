@@ -116,6 +116,18 @@ TEST_F(Board, TheWinComesDelayAfterWinAfterTheBasketEffectAndNoLossFollows) {
     EXPECT_EQ(ends, std::vector<bool>{true});
 }
 
+TEST_F(Board, ASecondStayInTheBasketCreditsNothingAndWinsNothing) {
+    Level* level = Play("drop");
+    auto* basket = level->Owner().GetComponentInChildren<kelvane::Basket>();
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return level->GotIntoBasket(); }));
+    basket->OnGetIntoBasket.Raise(level->Owner());  // something else stayed long enough too
+    ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
+    Frames(180);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(Saves::SoftCurrency().Value(), 15);
+}
+
 TEST_F(Board, AHazardEndsTheBoardOneSecondAfterTheHit) {
     Level* level = Play("pit");
     auto* hazard = level->Owner().GetComponentInChildren<kelvane::Destroyer>();
