@@ -120,6 +120,8 @@ void LeverController::Update() {
         if (const TutorialItem* item = CurrentTutorialItem())
             StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
                                   &LeverController::OnSecondMarker));
+        else
+            OnSecondMarker();  // without the rest of the path, physics takes the ball at once
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
 
