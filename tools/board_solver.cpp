@@ -7,7 +7,8 @@
 //   kelvane-board-solver --check all         replay every listed board's solution
 //   kelvane-board-solver --record-path BOARD record the ball's path for the board's
 //                                            tutorial lever, then solve the tutorial
-//   kelvane-board-solver --picture OUT.png --at FRAME BOARD   draw the replay at a frame
+//   kelvane-board-solver --picture OUT.png --at FRAME [--width PX] BOARD
+//                                            draw the replay at a frame (540 px wide)
 //
 // BOARD is a template path ("templates/boards/main/seesaw") or "all" for every board the
 // level manager's template lists. A board is played under the pool and level its list
@@ -21,7 +22,8 @@
 //
 // Options: --force (search even when the stored solution wins), --budget N (schedules to
 // try, default 6000), --seed S, --trace (print the ball every 10 frames of the solution),
-// --quiet. The exit code is 0 when every board has a winning solution.
+// --quiet, --try "DOWN,UP DOWN,UP" (play that schedule and print the ball; --warmup N and
+// --before-steps pick the way it is played). The exit code is 0 when every board has a winning solution.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -85,7 +87,26 @@ struct Options {
     std::optional<int> level;
     std::string picture;
     int pictureFrame = 0;
+    int pictureWidth = 540;
+    std::string tryTouches;
+    int tryWarmup = 0;
+    bool tryBefore = false;
 };
+
+// "40,43 120,160" as touches; empty when malformed.
+Touches ParseTouches(const std::string& text) {
+    Touches out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        int down = 0, up = 0, used = 0;
+        if (std::sscanf(text.c_str() + i, "%d,%d%n", &down, &up, &used) != 2) return {};
+        out.push_back({down, up});
+        i += static_cast<std::size_t>(used);
+    }
+    return out;
+}
 
 bool ParsePool(const std::string& s, Pool& out) {
     if (s == "start") out = Pool::Start_ST;
@@ -113,7 +134,11 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--seed" && next(v)) o.seed = static_cast<unsigned>(std::atoi(v.c_str()));
         else if (a == "--level" && next(v)) o.level = std::atoi(v.c_str());
         else if (a == "--at" && next(v)) o.pictureFrame = std::atoi(v.c_str());
+        else if (a == "--width" && next(v)) o.pictureWidth = std::max(90, std::atoi(v.c_str()));
         else if (a == "--picture" && next(o.picture)) continue;
+        else if (a == "--try" && next(o.tryTouches)) continue;
+        else if (a == "--warmup" && next(v)) o.tryWarmup = std::atoi(v.c_str());
+        else if (a == "--before-steps") o.tryBefore = true;
         else if (a == "--pool" && next(v)) {
             Pool p;
             if (!ParsePool(v, p)) return false;
@@ -428,6 +453,10 @@ public:
             const float s = _score(t);
             if (s <= 0.0f && accept(t)) return t;
             pool.emplace_back(s <= 0.0f ? -1.0f : s, t);
+            if (s < _bestScore) {
+                _bestScore = s;
+                _best = t;
+            }
             std::sort(pool.begin(), pool.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
             if (pool.size() > 24) pool.resize(24);
@@ -437,11 +466,16 @@ public:
     }
 
     int Evaluated() const { return _evaluated; }
+    /// The best schedule that was not accepted, and its score; for reports.
+    const Touches& Best() const { return _best; }
+    float BestScore() const { return _bestScore; }
 
 private:
     std::mt19937 _rng;
     std::function<float(const Touches&)> _score;
     int _evaluated = 0;
+    Touches _best;
+    float _bestScore = 1e9f;
 };
 
 // ---- solving a board ------------------------------------------------------------------
@@ -478,14 +512,22 @@ Solved Solve(const Placement& p, const Options& o, const std::vector<Touches>& s
         const int failed = Failures(p, variants, t, &first);
         if (failed == 0) return true;
         ++rejected;
-        if (rejected <= 3 || rejected % 20 == 0)
+        if (rejected <= 3 || rejected % 20 == 0) {
+            std::string schedule;
+            for (const auto& x : t) schedule += " " + std::to_string(x.down) + "," + std::to_string(x.up);
             Say(o, p.board + ": a schedule won once but lost " + std::to_string(failed) + " of " +
-                       std::to_string(variants.size()) + " ways to play (" + first + ")");
+                       std::to_string(variants.size()) + " ways to play (" + first + "):" + schedule);
+        }
         return false;
     };
     std::optional<Touches> found = search.Run(o.budget, accept, seeds);
     if (!found) {
         s.why = "no schedule won in every way to play within " + std::to_string(o.budget) + " tries";
+        std::string best;
+        for (const auto& t : search.Best()) best += " " + std::to_string(t.down) + "," + std::to_string(t.up);
+        char closest[32];
+        std::snprintf(closest, sizeof closest, "%.2f", search.BestScore());
+        s.why += " (closest:" + best + ", score " + closest + ")";
         return s;
     }
     s.solution.touches = *found;
@@ -512,14 +554,18 @@ bool StillWins(const Placement& p, const BoardSolution& solution, std::string& w
     return false;
 }
 
-void Trace(const Placement& p, const Touches& touches) {
-    Play(p, Variant{p.level}, touches, false, [](BoardReplay& r) {
+void Trace(const Placement& p, const Touches& touches, const Variant& v) {
+    Play(p, v, touches, false, [](BoardReplay& r) {
         if (r.Frame() % 10 != 0) return;
         kelvane::BallObject* ball = r.Ball();
         if (!ball) return;
         const engine::Vector2 pos = ball->Pos(), vel = ball->Velocity();
-        std::fprintf(stderr, "  frame %4d  ball (%6.3f, %6.3f)  speed %5.2f  coins %d%s\n",
-                     r.Frame(), pos.x, pos.y, vel.Magnitude(), r.Coins(),
+        std::string levers;
+        if (r.Board())
+            for (auto* lever : r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
+                levers += " " + std::to_string(static_cast<int>(std::lround(lever->GetTransform().Rotation())));
+        std::fprintf(stderr, "  frame %4d  ball (%6.3f, %6.3f)  speed %5.2f  coins %d  levers%s%s\n",
+                     r.Frame(), pos.x, pos.y, vel.Magnitude(), r.Coins(), levers.c_str(),
                      ball->Owner().ActiveInHierarchy() ? "" : "  (in the basket)");
     });
 }
@@ -637,17 +683,23 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
     (*target)["fields"]["_trajectoryTemplate"] = HintTemplate(board);
     (*target)["fields"]["_tutorialAnims"] = items;
 
-    // The hint: dots along the path from the stop to the hand-over, fading out.
+    // The hint: dots evenly spaced along the path from the stop to the hand-over, fading.
+    std::vector<float> along{0.0f};
+    for (int f = first + 1; f <= second; ++f)
+        along.push_back(along.back() + (path[static_cast<std::size_t>(f)].pos -
+                                        path[static_cast<std::size_t>(f - 1)].pos).Magnitude());
     nlohmann::ordered_json dots = nlohmann::ordered_json::array();
     const int count = 9;
+    std::size_t at = 0;
     for (int i = 1; i <= count; ++i) {
-        const int f = first + (second - first) * i / count;
-        const engine::Vector2 at = path[static_cast<std::size_t>(f)].pos;
+        const float want = along.back() * static_cast<float>(i) / static_cast<float>(count);
+        while (at + 1 < along.size() && along[at] < want) ++at;
+        const engine::Vector2 dot = path[static_cast<std::size_t>(first) + at].pos;
         const int alpha = 230 - 16 * i;
         char color[16];
         std::snprintf(color, sizeof color, "#ffffff%02x", alpha);
         dots.push_back({{"name", "Dot"},
-                        {"transform", {{"position", {Round(at.x), Round(at.y)}}}},
+                        {"transform", {{"position", {Round(dot.x), Round(dot.y)}}}},
                         {"components",
                          {{{"type", "ShapeRenderer"},
                            {"fields",
@@ -667,6 +719,12 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
 // tutorial run, which hands the ball to physics without speed, still wins.
 Solved RecordPath(const Placement& tutorial, const Options& o) {
     Solved result;
+    if (tutorial.level < kelvane::GameConstants::TutorialPart1LevelFrom ||
+        tutorial.level > kelvane::GameConstants::TutorialPart1LevelTo) {
+        result.why = "the board is played at level " + std::to_string(tutorial.level) +
+                     ", not on a tutorial level";
+        return result;
+    }
     Placement plain = tutorial;
     plain.level = kelvane::GameConstants::TutorialPart1LevelTo + 1;
 
@@ -751,14 +809,15 @@ Solved RecordPath(const Placement& tutorial, const Options& o) {
         return result;
     }
 
-    // Hand-over candidates: away from the lever, slowest first.
+    // Hand-over candidates: from the first frame the ball is clear of the lever, every few
+    // frames for up to four seconds; the earliest that wins hands the ball back soonest.
     std::vector<int> candidates;
-    for (int f = first + 10; f < static_cast<int>(path.size()) - 8; ++f)
-        if (path[static_cast<std::size_t>(f)].leverDistance > 0.4f) candidates.push_back(f);
-    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
-        return path[static_cast<std::size_t>(a)].vel.Magnitude() < path[static_cast<std::size_t>(b)].vel.Magnitude();
-    });
-    if (candidates.size() > 10) candidates.resize(10);
+    const int lastCandidate = std::min<int>(first + 240, static_cast<int>(path.size()) - 8);
+    for (int f = first + 10; f < lastCandidate && candidates.size() < 12; ++f) {
+        if (path[static_cast<std::size_t>(f)].leverDistance <= 0.4f) continue;
+        candidates.push_back(f);
+        f += 4;
+    }
     for (int second : candidates) {
         std::string why;
         if (!WriteTutorial(tutorial.board, path, first, second, why)) {
@@ -792,7 +851,7 @@ bool Picture(const Placement& p, const Options& o, const Touches& touches) {
     setup.level = p.level;
     BoardReplay replay(setup);
     if (!replay.Loaded()) return false;
-    if (!engine::RenderSystem::InitOffscreen(540, 960)) return false;
+    if (!engine::RenderSystem::InitOffscreen(o.pictureWidth, o.pictureWidth * 16 / 9)) return false;
     // The board over a backdrop of the game's themes, as a player sees it.
     if (auto* proto = engine::ResourceStore::Load("templates/themes/theme_controller"))
         if (auto* copy = engine::Instantiate(proto, nullptr, true))
@@ -829,9 +888,20 @@ int RunBoard(const std::string& board, const Lists& lists, const Options& o) {
     std::optional<BoardSolution> stored = BoardSolution::Load(board, why);
 
     if (!o.picture.empty()) {
-        const bool ok = Picture(p, o, stored ? stored->touches : Touches{});
+        const Touches t = o.tryTouches.empty() ? (stored ? stored->touches : Touches{}) : ParseTouches(o.tryTouches);
+        const bool ok = Picture(p, o, t);
         if (ok) std::printf("%s\n", o.picture.c_str());
         return ok ? 0 : 1;
+    }
+    if (!o.tryTouches.empty()) {
+        const Touches t = ParseTouches(o.tryTouches);
+        const Variant v{p.level, o.tryWarmup, o.tryBefore, 0};
+        const Outcome out = Play(p, v, t, false);
+        std::printf("%s %s: %s in %d frames, %d coins, closest %.3f m\n", out.win ? "won " : "FAIL",
+                    board.c_str(), out.win ? "won" : out.lost ? "lost" : "no end", out.frames, out.coins,
+                    out.closest);
+        Trace(p, t, v);
+        return out.win ? 0 : 1;
     }
     if (o.check) {
         if (!stored) {
@@ -844,7 +914,7 @@ int RunBoard(const std::string& board, const Lists& lists, const Options& o) {
         }
         const Outcome out = Play(p, Variant{p.level}, stored->touches, false);
         std::printf("ok   %s: won in %d frames, %d coins\n", board.c_str(), out.frames, out.coins);
-        if (o.trace) Trace(p, stored->touches);
+        if (o.trace) Trace(p, stored->touches, Variant{p.level});
         return 0;
     }
     if (stored && !o.force && !o.recordPath && StillWins(p, *stored, why)) {
@@ -865,7 +935,7 @@ int RunBoard(const std::string& board, const Lists& lists, const Options& o) {
     std::printf("solved %s: %s (won in %d frames, %d coins, period %d)\n", board.c_str(),
                 BoardSolution::KeyFor(board).c_str(), solved.solution.frames, solved.solution.coins,
                 solved.solution.period);
-    if (o.trace) Trace(p, solved.solution.touches);
+    if (o.trace) Trace(p, solved.solution.touches, Variant{p.level});
     return 0;
 }
 
@@ -883,11 +953,16 @@ int main(int argc, char** argv) {
     }
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    // A scratch preferences store, so the player's own is never touched.
-    char scratch[] = "/tmp/kelvane-solver-XXXXXX";
-    if (!::mkdtemp(scratch)) return 1;
-    engine::DataFolder::SetOverride(scratch);
-    engine::PrefsStore::Open(scratch);
+    // A scratch preferences store, so the player's own is never touched; in memory when
+    // the system has a memory folder, since every replay writes it anew.
+    std::error_code shm;
+    std::string scratchDir = std::filesystem::is_directory("/dev/shm", shm) ? "/dev/shm" : "/tmp";
+    std::string pattern = scratchDir + "/kelvane-solver-XXXXXX";
+    std::vector<char> scratch(pattern.begin(), pattern.end());
+    scratch.push_back('\0');
+    if (!::mkdtemp(scratch.data())) return 1;
+    engine::DataFolder::SetOverride(scratch.data());
+    engine::PrefsStore::Open(scratch.data());
 
     const Lists lists = ReadLists();
     int failed = 0;
@@ -896,6 +971,6 @@ int main(int argc, char** argv) {
     engine::World::Reset();
     engine::PrefsStore::Close();
     std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
+    std::filesystem::remove_all(scratch.data(), ec);
     return failed == 0 ? 0 : 1;
 }
