@@ -15,6 +15,8 @@
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/level_screenshots.h"
 #include "game/foundation/main_manager.h"
 
 namespace kelvane {
@@ -62,6 +64,18 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Haptics::UseDesktop();
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
+
+    // The bot and the screenshots hear of the boards before any scene makes one.
+    if (options.autoplay >= 0 && !options.sandbox) {
+        if (!options.headless) {
+            engine::Log::Error("--autoplay needs --headless: the solutions replay on its fixed frame time");
+            return false;
+        }
+        // With screenshots the last win screen is kept up until its picture is taken.
+        const bool pictures = !options.screenshotDir.empty();
+        AutoplayBot::Install(options.autoplay, pictures ? LevelScreenshots::kWinFrames + 1 : 0);
+    }
+    if (!options.screenshotDir.empty() && !options.sandbox) LevelScreenshots::Install(options.screenshotDir);
 
     const char* first = options.sandbox ? "Sandbox" : "Boot";
     if (!engine::World::LoadScene(first)) return false;

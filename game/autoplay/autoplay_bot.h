@@ -1,0 +1,41 @@
+#pragma once
+// AutoplayBot: plays levels headless with the boards' recorded solutions, through the real
+// input path, and reports each level's end on standard output.
+//
+// The bot runs between the frames of the headless driver (engine::App::SetStepCallback). It
+// presses through the screens as a player would, with touches made by engine::ScriptedInput
+// at the middle of the buttons' rectangles: the way into play (a button that opens the
+// gameplay panel, the privacy consent), and after every win the win screen's next-level
+// button; a win screen that offers no such button for ten seconds is left through
+// LevelStarter::LoadLevel. On the board it plays the solution stored for the board's
+// template (game/autoplay/board_solution.h), counted from the board's creation; a board
+// that waited under a menu starts the schedule whole periods of the board later. After
+// each end, once the level starter has handled it, it prints
+//
+//   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C keys=K
+//
+// and after the given number of ends, and a moment for the last screen's picture when
+// asked, it asks the app to quit (the profile is saved then).
+// When no level flow shows up after the first few seconds, the bot loads the "Game" scene
+// itself, as the loading screen would.
+#include <string>
+
+namespace kelvane {
+
+class AutoplayBot {
+public:
+    /// Starts the bot for `levels` level ends (0 quits at once), lingering `lingerFrames`
+    /// frames after the last one before it quits. Installs the step callback and the level
+    /// listeners; call once at boot, before the game scene loads.
+    static void Install(int levels, int lingerFrames = 0);
+    /// Stops the bot and removes its listeners.
+    static void Uninstall();
+    /// Level ends reported so far.
+    static int LevelsReported();
+
+    /// The pool's name as the report writes it ("Start_ST", "Main_ST", "Bonus_ST"; the
+    /// number itself for an unknown value).
+    static std::string PoolName(int pool);
+};
+
+}  // namespace kelvane

@@ -1,0 +1,101 @@
+#include "game/autoplay/level_screenshots.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/screens/e_panel_type.h"
+#include "game/screens/ui.h"
+
+namespace kelvane {
+
+namespace {
+
+struct ShotState {
+    bool installed = false;
+    std::string folder;
+    int hook = -1;
+    engine::EventToken startedToken = 0;
+    engine::EventToken endedToken = 0;
+    // The picture of the release is taken in the frame after it, when it has been drawn.
+    bool releasePending = false;
+    std::string releaseName;
+    // The level just won, for the win screen's picture.
+    std::string wonName;
+    int winFrames = -1;
+};
+
+ShotState& S() {
+    static ShotState s;
+    return s;
+}
+
+// "level-007-zigzag" for the board now loaded.
+std::string CurrentName() {
+    const LevelManager* manager = LevelManager::TryInstance();
+    if (!manager) return "level-000-board";
+    std::string board = "board";
+    if (const auto& t = manager->CurrentTemplate())
+        if (const engine::SceneObject* proto = t.Prototype()) board = proto->Name();
+    char level[16];
+    std::snprintf(level, sizeof level, "%03d", manager->CurLevel());
+    return std::string("level-") + level + "-" + board;
+}
+
+void Save(const std::string& name) {
+    ShotState& s = S();
+    std::error_code ec;
+    std::filesystem::create_directories(s.folder, ec);
+    const std::string file = (std::filesystem::path(s.folder) / (name + ".png")).string();
+    if (!engine::RenderSystem::SaveScreenshot(file)) engine::Log::Error("could not save the screenshot " + file);
+}
+
+// At the start of each frame: the last frame drawn is still in the target.
+void OnFrameStart() {
+    ShotState& s = S();
+    if (s.releasePending) {
+        s.releasePending = false;
+        Save(s.releaseName + "-play");
+    }
+    const UI* ui = UI::Instance();
+    const bool win = ui && ui->CurrentPanelId() == static_cast<int>(EPanelType::Win);
+    if (!win) {
+        s.winFrames = -1;
+        return;
+    }
+    if (++s.winFrames == LevelScreenshots::kWinFrames) Save(s.wonName + "-win");
+}
+
+}  // namespace
+
+void LevelScreenshots::Install(const std::string& folder) {
+    Uninstall();
+    ShotState& s = S();
+    s.installed = true;
+    s.folder = folder;
+    s.startedToken = Level::OnLevelStarted.Subscribe([] {
+        ShotState& st = S();
+        st.releasePending = true;
+        st.releaseName = CurrentName();
+    });
+    s.endedToken = Level::OnLevelEnded.Subscribe([](bool win) {
+        if (win) S().wonName = CurrentName();
+    });
+    s.hook = engine::World::AddHook(engine::FramePhase::Input, [](float) { OnFrameStart(); });
+}
+
+void LevelScreenshots::Uninstall() {
+    ShotState& s = S();
+    if (!s.installed) return;
+    Level::OnLevelStarted.Unsubscribe(s.startedToken);
+    Level::OnLevelEnded.Unsubscribe(s.endedToken);
+    engine::World::RemoveHook(s.hook);
+    s = ShotState{};
+}
+
+}  // namespace kelvane
