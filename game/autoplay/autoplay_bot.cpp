@@ -96,6 +96,11 @@ BotState& S() {
     return s;
 }
 
+std::FILE*& ReportOutput() {
+    static std::FILE* out = stdout;
+    return out;
+}
+
 ProfileData* Profile() {
     MainManager* main = MainManager::TryInstance();
     return main ? &main->GetProfile().Data() : nullptr;
@@ -126,14 +131,17 @@ void Report(const EndRecord& e) {
     const ProfileData* profile = Profile();
     const int nextLevel = profile ? profile->Level() : 0;
     const int nextPool = profile ? profile->LevelManagerSelection() : 0;
-    std::printf(
+    std::FILE* out = ReportOutput();
+    if (!out) return;
+    std::fprintf(
+        out,
         "level-end level=%d stage=%d pool=%s board=%s win=%d frames=%lld next-level=%d "
         "next-pool=%s coins=%d keys=%d\n",
         e.board.level, e.board.stage, AutoplayBot::PoolName(e.board.pool).c_str(),
         e.board.name.c_str(), e.win ? 1 : 0, e.frames, nextLevel,
         AutoplayBot::PoolName(nextPool).c_str(), Saves::SoftCurrency().Value(),
         Saves::ChestKeys().Value());
-    std::fflush(stdout);
+    std::fflush(out);
 }
 
 // The middle of the button's rectangle on the screen, when a press there reaches it (no
@@ -325,6 +333,8 @@ void AutoplayBot::Uninstall() {
 }
 
 int AutoplayBot::LevelsReported() { return S().reported; }
+
+void AutoplayBot::SetReportOutput(std::FILE* out) { ReportOutput() = out; }
 
 std::string AutoplayBot::PoolName(int pool) {
     switch (static_cast<LevelManager::ELevelSelectionPool>(pool)) {

@@ -18,6 +18,7 @@
 // asked, it asks the app to quit (the profile is saved then).
 // When no level flow shows up after the first few seconds, the bot loads the "Game" scene
 // itself, as the loading screen would.
+#include <cstdio>
 #include <string>
 
 namespace kelvane {
@@ -32,6 +33,9 @@ public:
     static void Uninstall();
     /// Level ends reported so far.
     static int LevelsReported();
+    /// Where the report lines go (standard output unless set; kept across installs);
+    /// nullptr writes nowhere.
+    static void SetReportOutput(std::FILE* out);
 
     /// The pool's name as the report writes it ("Start_ST", "Main_ST", "Bonus_ST"; the
     /// number itself for an unknown value).
