@@ -75,8 +75,12 @@ TEST_P(ShippedBoardSolution, WinsTheBoard) {
     }
 }
 
-// Late starts (a board that waited under a menu) win when started whole periods later.
-TEST_P(ShippedBoardSolution, WinsStartedAPeriodLate) {
+class MovingBoardSolution : public ShippedBoardSolution {};
+
+// A moving board that waited under a menu wins when its schedule starts whole periods
+// later (a still board has a period of one frame: its late starts are the phases of the
+// physics step, which the solver checks).
+TEST_P(MovingBoardSolution, WinsStartedAPeriodLate) {
     const ShippedBoard& b = GetParam();
     std::string why;
     const auto solution = kelvane::BoardSolution::Load(b.path, why);
@@ -95,10 +99,14 @@ TEST_P(ShippedBoardSolution, WinsStartedAPeriodLate) {
     EXPECT_TRUE(replay.RunToEnd()) << b.path;
 }
 
+std::string CaseName(const ::testing::TestParamInfo<ShippedBoard>& info) {
+    return autoplaytest::BoardTestName(info.param.path);
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, ShippedBoardSolution, ::testing::ValuesIn(autoplaytest::ShippedBoards()),
-                         [](const ::testing::TestParamInfo<ShippedBoard>& info) {
-                             return autoplaytest::BoardTestName(info.param.path);
-                         });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Content, MovingBoardSolution, ::testing::ValuesIn(autoplaytest::MovingShippedBoards()),
+                         CaseName);
 
 class ShippedBoards : public testing_support::GameTest {};
 

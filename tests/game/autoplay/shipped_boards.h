@@ -3,6 +3,7 @@
 // the pool and level number the game plays it under.
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct ShippedBoard {
     kelvane::LevelManager::ELevelSelectionPool pool;
     int level;
 };
+
+/// Test output names a board by its path.
+inline void PrintTo(const ShippedBoard& b, std::ostream* os) { *os << b.path; }
 
 inline std::vector<ShippedBoard> ShippedBoards() {
     using Pool = kelvane::LevelManager::ELevelSelectionPool;
@@ -37,6 +41,19 @@ inline std::vector<ShippedBoard> ShippedBoards() {
     for (const auto& p : list("_mainStageList")) out.push_back({p, Pool::Main_ST, static_cast<int>(start.size())});
     for (const auto& p : list("_bonusLevelList"))
         out.push_back({p, Pool::Bonus_ST, kelvane::GameConstants::LevelsPerBonusLevel - 1});
+    return out;
+}
+
+/// The boards whose solution says they move while the ball hangs (a period above one
+/// frame): their late starts need the period.
+inline std::vector<ShippedBoard> MovingShippedBoards() {
+    std::vector<ShippedBoard> out;
+    for (const ShippedBoard& b : ShippedBoards()) {
+        std::string key = b.path.rfind("templates/", 0) == 0 ? b.path.substr(10) : b.path;
+        std::ifstream in(std::string(KELVANE_CONTENT_DIR "/solutions/") + key + ".json");
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (!j.is_discarded() && j.value("period", 1) != 1) out.push_back(b);
+    }
     return out;
 }
 
