@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace engine {
 
@@ -10,6 +11,12 @@ namespace {
 std::string& RootStorage() {
     static std::string root = KELVANE_CONTENT_DIR;
     return root;
+}
+
+// Path fields are checked at every load; the file system is asked once per file.
+std::unordered_map<std::string, bool>& Known() {
+    static std::unordered_map<std::string, bool> known;
+    return known;
 }
 
 std::string WithPrefix(std::string path, const char* prefix) {
@@ -26,6 +33,7 @@ const std::string& ContentPath::Root() { return RootStorage(); }
 void ContentPath::SetRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     RootStorage() = std::move(dir);
+    ForgetFiles();
 }
 
 bool ContentPath::Check(const std::string& path, std::string& why) {
@@ -72,9 +80,15 @@ std::string ContentPath::SceneKey(const std::string& name) { return WithPrefix(n
 std::string ContentPath::FileOf(const std::string& key) { return Root() + "/" + key + ".json"; }
 
 bool ContentPath::Exists(const std::string& key) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(FileOf(key), ec);
+    auto [it, fresh] = Known().try_emplace(key, false);
+    if (fresh) {
+        std::error_code ec;
+        it->second = std::filesystem::is_regular_file(FileOf(key), ec);
+    }
+    return it->second;
 }
+
+void ContentPath::ForgetFiles() { Known().clear(); }
 
 bool ContentPath::ReadFile(const std::string& file, std::string& text, std::string& why) {
     std::error_code ec;

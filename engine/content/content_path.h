@@ -25,8 +25,10 @@ public:
     static std::string SceneKey(const std::string& name);
     /// The file of a key: Root()/<key>.json.
     static std::string FileOf(const std::string& key);
-    /// True when the file of the key exists.
+    /// True when the file of the key exists. Answers are remembered until ForgetFiles().
     static bool Exists(const std::string& key);
+    /// Forgets remembered answers of Exists (the stores call it when they are emptied).
+    static void ForgetFiles();
     /// Reads a whole file (at most 64 MiB); false with why on failure.
     static bool ReadFile(const std::string& file, std::string& text, std::string& why);
 };

@@ -109,9 +109,9 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 LoadVisitor::LoadVisitor(const json& fields, const ReferenceScope* scope, ContentError& err,
-                         std::string ownerType)
+                         const char* ownerType)
     : LoadVisitor(fields, false, scope, err) {
-    _ownerType = std::move(ownerType);
+    _ownerType = ownerType;
 }
 
 LoadVisitor::LoadVisitor(const json& value, bool element, const ReferenceScope* scope,
@@ -122,13 +122,20 @@ LoadVisitor::LoadVisitor(const json& value, bool element, const ReferenceScope* 
     _frames.push_back(f);
 }
 
+void LoadVisitor::Restart(const json& fields, const char* ownerType) {
+    _frames.clear();
+    _frames.push_back(Frame{&fields, false});
+    _found.clear();
+    _ownerType = ownerType;
+}
+
 LoadVisitor LoadVisitor::ForValue(const json& value, const ReferenceScope* scope, ContentError& err) {
     return LoadVisitor(value, true, scope, err);
 }
 
 bool LoadVisitor::Finish() {
     if (!_err.Failed() && _frames.size() == 1 && !_frames[0].element)
-        PopObject(_ownerType.empty() ? nullptr : _ownerType.c_str());
+        PopObject(_ownerType);
     return !_err.Failed();
 }
 
@@ -259,9 +266,10 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
         path = j.get_ref<const std::string&>();
     } else if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
+            const std::string& key = it.key();
+            std::string_view k = key;
             if ((k == "ref" || k == "component" || k == "id") && !it->is_string()) {
-                Fail("\"" + k + "\" of a reference: expected a string, got " +
+                Fail("\"" + key + "\" of a reference: expected a string, got " +
                      ContentError::Describe(*it));
                 return false;
             }
@@ -278,7 +286,7 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
                     return false;
                 }
             } else {
-                Fail("unknown key \"" + k + "\" in a reference (expected ref, component, id or index)");
+                Fail("unknown key \"" + key + "\" in a reference (expected ref, component, id or index)");
                 return false;
             }
         }
@@ -299,7 +307,7 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
         Fail("no object at path " + Quoted(path));
         return false;
     }
-    const std::string want = TypeNames::Of(ref.Type());
+    auto want = [&ref] { return TypeNames::Of(ref.Type()); };
     if (ref.IsObject()) {
         if (!component.empty() || !id.empty()) {
             Fail("a reference to an object takes no \"component\" or \"id\"");
@@ -315,7 +323,7 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
             return false;
         }
         if (!ref.Set(c)) {
-            Fail("expected a reference to a " + want + ", got a " + ComponentRegistry::NameOf(*c));
+            Fail("expected a reference to a " + want() + ", got a " + ComponentRegistry::NameOf(*c));
             return false;
         }
         return true;
@@ -324,10 +332,11 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
     for (const auto& c : obj->Components()) {
         if (!c->Alive()) continue;
         if (!component.empty()) {
-            if (ComponentRegistry::NameOf(*c) != component) continue;
+            const ComponentRegistry::Entry* e = ComponentRegistry::EntryOf(*c);
+            if (e ? e->name != component : component != c->TypeName()) continue;
             if (seen++ < index) continue;
             if (!ref.Set(c.get())) {
-                Fail("expected a reference to a " + want + ", got a " + component);
+                Fail("expected a reference to a " + want() + ", got a " + component);
                 return false;
             }
             return true;
@@ -339,7 +348,7 @@ bool LoadVisitor::ResolveReference(const json& j, ReferenceAccess& ref) {
         }
         return true;
     }
-    const std::string& what = component.empty() ? want : component;
+    const std::string what = component.empty() ? want() : component;
     Fail("object " + Quoted(path) + " has no " + what +
          (index > 0 ? " number " + std::to_string(index) + " (counting from 0)" : std::string()));
     return false;
@@ -387,15 +396,15 @@ void LoadVisitor::Poly(const char* name, PolyAccess& poly) {
         poly.Reset();
         return;
     }
-    const std::string base = TypeNames::Of(poly.Base());
-    if (!j->is_object()) return FailExpected(("null or an object with a \"kind\" of " + base).c_str(), *j);
+    auto base = [&poly] { return TypeNames::Of(poly.Base()); };
+    if (!j->is_object()) return FailExpected(("null or an object with a \"kind\" of " + base()).c_str(), *j);
     auto kind = j->find("kind");
     if (kind == j->end() || !kind->is_string())
-        return Fail("expected an object with a \"kind\" of " + base +
+        return Fail("expected an object with a \"kind\" of " + base() +
                     (kind == j->end() ? std::string(", got no \"kind\"")
                                       : ", got \"kind\": " + ContentError::Describe(*kind)));
     const std::string& k = kind->get_ref<const std::string&>();
-    if (!poly.Create(k)) return Fail("unknown kind " + Quoted(k) + " of " + base + " (" + KnownKinds(poly.Base()) + ")");
+    if (!poly.Create(k)) return Fail("unknown kind " + Quoted(k) + " of " + base() + " (" + KnownKinds(poly.Base()) + ")");
     PushObject(*j, true);
     poly.VisitFields(*this);
     PopObject(k.c_str());

@@ -21,11 +21,14 @@ public:
     /// the file holds no objects, as assets). err must outlive the visitor; its file and
     /// object are the caller's, the visitor fills field and message.
     LoadVisitor(const nlohmann::json& fields, const ReferenceScope* scope, ContentError& err,
-                std::string ownerType = {});
+                const char* ownerType = nullptr);
     /// Reads one value: the first field visited, whatever its name, takes all of `value`.
     static LoadVisitor ForValue(const nlohmann::json& value, const ReferenceScope* scope,
                                 ContentError& err);
 
+    /// Starts over on the fields of another object, keeping the buffers (one visitor serves
+    /// a whole file).
+    void Restart(const nlohmann::json& fields, const char* ownerType);
     /// Ends the load: reports the first key that no field took. True when nothing failed.
     bool Finish();
     bool Failed() const { return _err.Failed(); }
@@ -62,7 +65,7 @@ private:
     std::vector<const nlohmann::json*> _found;  // values taken, for finding unknown keys
     const ReferenceScope* _scope;
     ContentError& _err;
-    std::string _ownerType;
+    const char* _ownerType = nullptr;  // the component's type name, for messages
 };
 
 }  // namespace engine

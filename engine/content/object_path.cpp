@@ -7,10 +7,17 @@
 namespace engine {
 
 namespace {
+// Parents with fewer children are searched directly.
+constexpr std::size_t kIndexFrom = 8;
+
 // The child of parent named by one path part, or nullptr.
-SceneObject* Child(const Transform& parent, std::string_view part) {
-    for (Transform* c : parent.Children())
-        if (c->Owner().Name() == part) return &c->Owner();
+SceneObject* Child(const Transform& parent, std::string_view part, ObjectPath::ChildIndex* index) {
+    if (index && parent.Children().size() >= kIndexFrom) {
+        if (SceneObject* c = index->Find(parent.Owner(), part)) return c;
+    } else {
+        for (Transform* c : parent.Children())
+            if (c->Owner().Name() == part) return &c->Owner();
+    }
     std::size_t hash = part.rfind('#');
     if (hash == std::string_view::npos || hash + 1 >= part.size()) return nullptr;
     int k = 0;
@@ -22,11 +29,11 @@ SceneObject* Child(const Transform& parent, std::string_view part) {
     return nullptr;
 }
 
-SceneObject* Walk(SceneObject* cur, std::string_view path) {
+SceneObject* Walk(SceneObject* cur, std::string_view path, ObjectPath::ChildIndex* index) {
     while (cur && !path.empty()) {
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        cur = Child(cur->GetTransform(), part);
+        cur = Child(cur->GetTransform(), part, index);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
         if (path.empty()) return nullptr;  // a trailing '/' names nothing
@@ -47,12 +54,23 @@ std::string PartOf(const SceneObject& obj, const std::vector<Transform*>& siblin
 }
 }  // namespace
 
-SceneObject* ObjectPath::Resolve(SceneObject& root, const std::string& path) {
-    if (path.empty() || path == ".") return &root;
-    return Walk(&root, path);
+SceneObject* ObjectPath::ChildIndex::Find(const SceneObject& parent, std::string_view name) {
+    auto [it, fresh] = _byParent.try_emplace(&parent);
+    if (fresh) {
+        // The first child of each name, as the direct search would find it.
+        for (Transform* c : parent.GetTransform().Children()) it->second.try_emplace(c->Owner().Name(), &c->Owner());
+    }
+    auto found = it->second.find(name);
+    return found == it->second.end() ? nullptr : found->second;
 }
 
-SceneObject* ObjectPath::ResolveAmong(const std::vector<SceneObject*>& roots, const std::string& path) {
+SceneObject* ObjectPath::Resolve(SceneObject& root, const std::string& path, ChildIndex* index) {
+    if (path.empty() || path == ".") return &root;
+    return Walk(&root, path, index);
+}
+
+SceneObject* ObjectPath::ResolveAmong(const std::vector<SceneObject*>& roots, const std::string& path,
+                                      ChildIndex* index) {
     if (path.empty() || path == ".") return nullptr;
     std::string_view p(path);
     std::size_t slash = p.find('/');
@@ -80,7 +98,7 @@ SceneObject* ObjectPath::ResolveAmong(const std::vector<SceneObject*>& roots, co
     }
     if (!root || slash == std::string_view::npos) return root;
     if (slash + 1 >= p.size()) return nullptr;
-    return Walk(root, p.substr(slash + 1));
+    return Walk(root, p.substr(slash + 1), index);
 }
 
 bool ObjectPath::Of(const SceneObject& root, const SceneObject& obj, std::string& out) {

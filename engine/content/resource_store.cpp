@@ -95,6 +95,7 @@ void ResourceStore::Clear() {
     auto prototypes = std::move(s.prototypes);
     s.prototypes.clear();
     s.failed.clear();
+    ContentPath::ForgetFiles();
     for (auto& [key, ref] : prototypes)
         if (SceneObject* p = ref.Get()) SceneObject::DestroyImmediate(p);
 }

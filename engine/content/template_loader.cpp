@@ -1,7 +1,9 @@
 #include "engine/content/template_loader.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +27,7 @@ namespace {
 // Deeper trees are refused: the builder recurses once per level.
 constexpr int kMaxDepth = 128;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string FileStem(const std::string& file) {
     std::size_t slash = file.find_last_of('/');
@@ -35,7 +37,55 @@ std::string FileStem(const std::string& file) {
     return name.empty() ? std::string("Object") : name;
 }
 
-// Builds the objects of one template or scene file and resolves its references.
+// Where a node sits in its parent's list, for faults found before its name is known.
+struct Slot {
+    const char* key = nullptr;  // "children"; "" for a scene's root list; nullptr for a file's root
+    std::size_t index = 0;
+    std::string Text() const {
+        if (!key) return {};
+        std::string out = key;
+        out += '[';
+        out += std::to_string(index);
+        out += ']';
+        return out;
+    }
+};
+
+// The keys of one object node, found in one pass over it.
+struct NodeKeys {
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* active = nullptr;
+    const json* transform = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* templ = nullptr;
+    const json* overrides = nullptr;
+    const std::string* badPlain = nullptr;   // first key a plain node may not have
+    const std::string* badNested = nullptr;  // first key a nested template may not have
+
+    explicit NodeKeys(const json& node) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            std::string_view k = it.key();  // views compare lengths first: cheap per key
+            const json* v = &*it;
+            bool plain = true, nested = true;
+            if (k == "name") name = v;
+            else if (k == "tag") tag = v;
+            else if (k == "active") active = v;
+            else if (k == "transform") transform = v;
+            else if (k == "components") components = v, nested = false;
+            else if (k == "children") children = v, nested = false;
+            else if (k == "template") templ = v;
+            else if (k == "overrides") overrides = v, plain = false;
+            else plain = nested = false;
+            if (!plain && !badPlain) badPlain = &it.key();
+            if (!nested && !badNested) badNested = &it.key();
+        }
+    }
+};
+
+// Builds the objects of one template or scene file and resolves its references. Messages
+// are composed only on a fault: building a board must not pay for them.
 class Builder final : public ReferenceScope {
 public:
     Builder(const std::string& file, ContentError& err) : _file(file), _err(err) {}
@@ -47,7 +97,7 @@ public:
                              ContentError::Describe(doc));
             return nullptr;
         }
-        SceneObject* root = Node(doc, nullptr, FileStem(_file), "", 0);
+        SceneObject* root = Node(doc, nullptr, FileStem(_file), Slot{}, 0);
         if (root) _roots.push_back(root);
         if (!root || !ApplyFields()) {
             DestroyAll();
@@ -64,7 +114,7 @@ public:
             return false;
         }
         for (std::size_t i = 0; i < doc.size(); ++i) {
-            SceneObject* r = Node(doc[i], nullptr, "Object", "[" + std::to_string(i) + "]", 0);
+            SceneObject* r = Node(doc[i], nullptr, "Object", Slot{"", i}, 0);
             if (!r) {
                 DestroyAll();
                 return false;
@@ -80,8 +130,8 @@ public:
     }
 
     SceneObject* FindObject(const std::string& path) const override {
-        if (_scene) return ObjectPath::ResolveAmong(_roots, path);
-        return _roots.empty() ? nullptr : ObjectPath::Resolve(*_roots.front(), path);
+        if (_scene) return ObjectPath::ResolveAmong(_roots, path, &_index);
+        return _roots.empty() ? nullptr : ObjectPath::Resolve(*_roots.front(), path, &_index);
     }
 
     Component* FindById(const SceneObject& obj, const std::string& id) const override {
@@ -93,6 +143,7 @@ private:
     struct Pending {
         Component* component;
         const json* fields;
+        const char* type;  // the registered name, for messages
     };
 
     // Records the first fault; returns false for `return Fail(...)`.
@@ -120,83 +171,77 @@ private:
     // Builds one node (and its subtree) under parent; nullptr on a fault. `slot` names the
     // node's place for faults found before its name is known ("children[2]").
     SceneObject* Node(const json& node, SceneObject* parent, const std::string& defaultName,
-                      const std::string& slot, int depth) {
-        std::string parentPath = parent ? ObjectPath::Display(*parent) : std::string();
+                      Slot slot, int depth) {
+        auto parentPath = [parent] { return parent ? ObjectPath::Display(*parent) : std::string(); };
         if (!node.is_object()) {
-            Fail(parentPath, slot, "expected an object node, got " + ContentError::Describe(node));
+            Fail(parentPath(), slot.Text(), "expected an object node, got " + ContentError::Describe(node));
             return nullptr;
         }
         if (depth > kMaxDepth) {
-            Fail(parentPath, slot, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
+            Fail(parentPath(), slot.Text(), "objects nested more than " + std::to_string(kMaxDepth) + " deep");
             return nullptr;
         }
+        NodeKeys keys(node);
         std::string name = defaultName;
-        if (auto it = node.find("name"); it != node.end()) {
-            if (!it->is_string()) {
-                Fail(parentPath, slot.empty() ? "name" : slot + ".name",
-                     "expected a string, got " + ContentError::Describe(*it));
+        if (keys.name) {
+            if (!keys.name->is_string()) {
+                Fail(parentPath(), slot.key ? slot.Text() + ".name" : "name",
+                     "expected a string, got " + ContentError::Describe(*keys.name));
                 return nullptr;
             }
-            name = it->get<std::string>();
+            name = keys.name->get<std::string>();
         }
-        if (node.contains("template")) return Nested(node, parent, name);
-
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string& k = it.key();
-            if (k != "name" && k != "tag" && k != "active" && k != "transform" && k != "components" &&
-                k != "children") {
-                Fail(Where(parent, name), "",
-                     "unknown key " + Quoted(k) +
-                         " (expected name, tag, active, transform, components, children or template)");
-                return nullptr;
-            }
+        if (keys.templ) return Nested(keys, parent, name);
+        if (keys.badPlain) {
+            Fail(Where(parent, name), "",
+                 "unknown key " + Quoted(*keys.badPlain) +
+                     " (expected name, tag, active, transform, components, children or template)");
+            return nullptr;
         }
         SceneObject* obj = SceneObject::CreateDetached(name, parent ? &parent->GetTransform() : nullptr);
         if (!parent) _building = obj;
-        if (!Header(node, *obj, false)) return nullptr;
+        if (!Header(keys, *obj, false)) return nullptr;
 
-        if (auto it = node.find("components"); it != node.end()) {
-            if (!it->is_array()) {
+        if (const json* list = keys.components) {
+            if (!list->is_array()) {
                 Fail(ObjectPath::Display(*obj), "components",
-                     "expected an array, got " + ContentError::Describe(*it));
+                     "expected an array, got " + ContentError::Describe(*list));
                 return nullptr;
             }
-            for (std::size_t i = 0; i < it->size(); ++i)
-                if (!ComponentNode((*it)[i], *obj, i)) return nullptr;
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (!ComponentNode((*list)[i], *obj, i)) return nullptr;
         }
-        if (auto it = node.find("children"); it != node.end()) {
-            if (!it->is_array()) {
+        if (const json* list = keys.children) {
+            if (!list->is_array()) {
                 Fail(ObjectPath::Display(*obj), "children",
-                     "expected an array, got " + ContentError::Describe(*it));
+                     "expected an array, got " + ContentError::Describe(*list));
                 return nullptr;
             }
-            for (std::size_t i = 0; i < it->size(); ++i)
-                if (!Node((*it)[i], obj, "Object", "children[" + std::to_string(i) + "]", depth + 1))
-                    return nullptr;
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (!Node((*list)[i], obj, "Object", Slot{"children", i}, depth + 1)) return nullptr;
         }
         if (!parent) _building = nullptr;
         return obj;
     }
 
     // tag, active and transform of a node; `partial` keeps what the keys do not give.
-    bool Header(const json& node, SceneObject& obj, bool partial) {
-        if (auto it = node.find("tag"); it != node.end()) {
-            if (!it->is_string())
-                return Fail(ObjectPath::Display(obj), "tag", "expected a string, got " + ContentError::Describe(*it));
-            obj.SetTag(it->get<std::string>());
+    bool Header(const NodeKeys& keys, SceneObject& obj, bool partial) {
+        auto where = [&obj] { return ObjectPath::Display(obj); };
+        if (const json* tag = keys.tag) {
+            if (!tag->is_string())
+                return Fail(where(), "tag", "expected a string, got " + ContentError::Describe(*tag));
+            obj.SetTag(tag->get<std::string>());
         }
-        if (auto it = node.find("active"); it != node.end()) {
-            if (!it->is_boolean())
-                return Fail(ObjectPath::Display(obj), "active",
-                            "expected true or false, got " + ContentError::Describe(*it));
-            obj.SetActive(it->get<bool>());
+        if (const json* active = keys.active) {
+            if (!active->is_boolean())
+                return Fail(where(), "active",
+                            "expected true or false, got " + ContentError::Describe(*active));
+            obj.SetActive(active->get<bool>());
         }
-        auto it = node.find("transform");
-        if (it == node.end()) return true;
-        const json& t = *it;
-        std::string where = ObjectPath::Display(obj);
+        if (!keys.transform) return true;
+        const json& t = *keys.transform;
         if (!t.is_object())
-            return Fail(where, "transform", "expected an object, got " + ContentError::Describe(t));
+            return Fail(where(), "transform", "expected an object, got " + ContentError::Describe(t));
         Transform& tr = obj.GetTransform();
         if (!partial) {
             tr.SetLocalPosition({0, 0});
@@ -211,27 +256,28 @@ private:
         };
         for (auto k = t.begin(); k != t.end(); ++k) {
             const json& v = *k;
-            if (k.key() == "position") {
+            std::string_view key = k.key();
+            if (key == "position") {
                 Vector2 p;
                 if (!v.is_array() || v.size() != 2 || !number(v[0], p.x) || !number(v[1], p.y))
-                    return Fail(where, "transform.position", "expected [x, y], got " + ContentError::Describe(v));
+                    return Fail(where(), "transform.position", "expected [x, y], got " + ContentError::Describe(v));
                 tr.SetLocalPosition(p);
-            } else if (k.key() == "rotation") {
+            } else if (key == "rotation") {
                 float r = 0;
                 if (!number(v, r))
-                    return Fail(where, "transform.rotation",
+                    return Fail(where(), "transform.rotation",
                                 "expected a number of degrees, got " + ContentError::Describe(v));
                 tr.SetLocalRotation(r);
-            } else if (k.key() == "scale") {
+            } else if (key == "scale") {
                 Vector2 s;
                 if (number(v, s.x)) {
                     s.y = s.x;
                 } else if (!v.is_array() || v.size() != 2 || !number(v[0], s.x) || !number(v[1], s.y)) {
-                    return Fail(where, "transform.scale", "expected [x, y] or a number, got " + ContentError::Describe(v));
+                    return Fail(where(), "transform.scale", "expected [x, y] or a number, got " + ContentError::Describe(v));
                 }
                 tr.SetLocalScale(s);
             } else {
-                return Fail(where, "transform",
+                return Fail(where(), "transform",
                             "unknown key " + Quoted(k.key()) + " (expected position, rotation or scale)");
             }
         }
@@ -239,50 +285,55 @@ private:
     }
 
     bool ComponentNode(const json& c, SceneObject& obj, std::size_t i) {
-        std::string where = ObjectPath::Display(obj);
-        std::string slot = "components[" + std::to_string(i) + "]";
+        auto where = [&obj] { return ObjectPath::Display(obj); };
+        auto slot = [i] { return Slot{"components", i}.Text(); };
         if (!c.is_object())
-            return Fail(where, slot, "expected {\"type\": name, \"fields\": {...}}, got " + ContentError::Describe(c));
-        auto type = c.find("type");
-        if (type == c.end() || !type->is_string())
-            return Fail(where, slot + ".type",
-                        type == c.end() ? std::string("missing: every component names its type")
-                                        : "expected a type name, got " + ContentError::Describe(*type));
-        const std::string& typeName = type->get_ref<const std::string&>();
+            return Fail(where(), slot(), "expected {\"type\": name, \"fields\": {...}}, got " + ContentError::Describe(c));
+        const json *type = nullptr, *enabled = nullptr, *fields = nullptr, *id = nullptr;
+        const std::string* bad = nullptr;
         for (auto k = c.begin(); k != c.end(); ++k) {
-            if (k.key() != "type" && k.key() != "enabled" && k.key() != "fields" && k.key() != "id")
-                return Fail(where, slot,
-                            "unknown key " + Quoted(k.key()) + " in component " + typeName +
-                                " (expected type, enabled, fields or id)");
+            std::string_view key = k.key();
+            if (key == "type") type = &*k;
+            else if (key == "enabled") enabled = &*k;
+            else if (key == "fields") fields = &*k;
+            else if (key == "id") id = &*k;
+            else if (!bad) bad = &k.key();
         }
-        std::unique_ptr<Component> made = ComponentRegistry::Create(typeName);
-        if (!made) return Fail(where, "", "unknown component type " + Quoted(typeName));
-        if (auto e = c.find("enabled"); e != c.end()) {
-            if (!e->is_boolean())
-                return Fail(where, slot + ".enabled", "expected true or false, got " + ContentError::Describe(*e));
-            made->SetEnabled(e->get<bool>());
+        if (!type || !type->is_string())
+            return Fail(where(), slot() + ".type",
+                        !type ? std::string("missing: every component names its type")
+                              : "expected a type name, got " + ContentError::Describe(*type));
+        const std::string& typeName = type->get_ref<const std::string&>();
+        if (bad)
+            return Fail(where(), slot(),
+                        "unknown key " + Quoted(*bad) + " in component " + typeName +
+                            " (expected type, enabled, fields or id)");
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Find(typeName);
+        if (!entry) return Fail(where(), "", "unknown component type " + Quoted(typeName));
+        std::unique_ptr<Component> made = entry->create();
+        if (enabled) {
+            if (!enabled->is_boolean())
+                return Fail(where(), slot() + ".enabled",
+                            "expected true or false, got " + ContentError::Describe(*enabled));
+            made->SetEnabled(enabled->get<bool>());
         }
-        const json* fields = nullptr;
-        if (auto f = c.find("fields"); f != c.end()) {
-            if (!f->is_object())
-                return Fail(where, slot + ".fields",
-                            "expected an object of fields, got " + ContentError::Describe(*f));
-            fields = &*f;
-        }
+        if (fields && !fields->is_object())
+            return Fail(where(), slot() + ".fields",
+                        "expected an object of fields, got " + ContentError::Describe(*fields));
         Component* raw = obj.AttachComponent(std::move(made), false);
-        if (auto id = c.find("id"); id != c.end()) {
+        if (id) {
             if (!id->is_string())
-                return Fail(where, slot + ".id", "expected a string, got " + ContentError::Describe(*id));
+                return Fail(where(), slot() + ".id", "expected a string, got " + ContentError::Describe(*id));
             if (!_ids.emplace(std::make_pair(&obj, id->get<std::string>()), raw).second)
-                return Fail(where, slot + ".id",
+                return Fail(where(), slot() + ".id",
                             "id " + Quoted(id->get<std::string>()) + " is used twice on this object");
         }
-        if (fields) _pending.push_back({raw, fields});
+        if (fields) _pending.push_back({raw, fields, entry->name.c_str()});
         return true;
     }
 
-    SceneObject* Nested(const json& node, SceneObject* parent, const std::string& name) {
-        auto path = node.find("template");
+    SceneObject* Nested(const NodeKeys& keys, SceneObject* parent, const std::string& name) {
+        const json* path = keys.templ;
         if (!path->is_string()) {
             Fail(Where(parent, name), "template", "expected a template path, got " + ContentError::Describe(*path));
             return nullptr;
@@ -290,7 +341,7 @@ private:
         const std::string& p = path->get_ref<const std::string&>();
         ContentError inner;
         SceneObject* prototype = ResourceStore::LoadNested(p, inner);
-        std::string where = Where(parent, node.contains("name") || !prototype ? name : prototype->Name());
+        std::string where = Where(parent, keys.name || !prototype ? name : prototype->Name());
         if (!prototype) {
             if (inner.Failed()) {
                 _err = inner;
@@ -300,22 +351,18 @@ private:
             }
             return nullptr;
         }
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string& k = it.key();
-            if (k != "template" && k != "name" && k != "tag" && k != "active" && k != "transform" &&
-                k != "overrides") {
-                Fail(where, "",
-                     "unknown key " + Quoted(k) +
-                         " in a nested template (expected template, name, tag, active, transform or overrides)");
-                return nullptr;
-            }
+        if (keys.badNested) {
+            Fail(where, "",
+                 "unknown key " + Quoted(*keys.badNested) +
+                     " in a nested template (expected template, name, tag, active, transform or overrides)");
+            return nullptr;
         }
         ObjectCloner cloner;
         SceneObject* copy = cloner.Clone(*prototype, parent ? &parent->GetTransform() : nullptr);
         if (!parent) _building = copy;
-        if (node.contains("name")) copy->SetName(name);
-        if (!Header(node, *copy, true)) return nullptr;
-        if (auto it = node.find("overrides"); it != node.end()) {
+        if (keys.name) copy->SetName(name);
+        if (!Header(keys, *copy, true)) return nullptr;
+        if (auto it = keys.overrides) {
             if (!it->is_array()) {
                 Fail(where, "overrides", "expected an array, got " + ContentError::Describe(*it));
                 return nullptr;
@@ -362,8 +409,9 @@ private:
         if (!target) return Fail(where, slot + ".ref", "no object at path " + Quoted(ref) + " in the nested template");
         int seen = 0;
         for (const auto& c : target->Components()) {
-            if (ComponentRegistry::NameOf(*c) != type || seen++ < index) continue;
-            if (fields) _pending.push_back({c.get(), fields});
+            const ComponentRegistry::Entry* e = ComponentRegistry::EntryOf(*c);
+            if (!e || e->name != type || seen++ < index) continue;
+            if (fields) _pending.push_back({c.get(), fields, e->name.c_str()});
             return true;
         }
         return Fail(ObjectPath::Display(*target), slot,
@@ -371,13 +419,15 @@ private:
     }
 
     bool ApplyFields() {
+        if (_pending.empty()) return true;
+        ContentError err;
+        LoadVisitor v(*_pending.front().fields, this, err, _pending.front().type);
         for (const Pending& p : _pending) {
-            ContentError err;
-            err.file = _file;
-            err.object = ObjectPath::Display(p.component->Owner());
-            LoadVisitor v(*p.fields, this, err, ComponentRegistry::NameOf(*p.component));
+            v.Restart(*p.fields, p.type);
             p.component->Visit(v);
             if (!v.Finish()) {
+                err.file = _file;
+                err.object = ObjectPath::Display(p.component->Owner());
                 if (!_err.Failed()) _err = std::move(err);
                 return false;
             }
@@ -392,6 +442,7 @@ private:
     SceneObject* _building = nullptr;  // the root under construction, destroyed on a fault
     std::vector<Pending> _pending;
     std::map<std::pair<const SceneObject*, std::string>, Component*> _ids;
+    mutable ObjectPath::ChildIndex _index;  // names are fixed once fields are applied
 };
 
 }  // namespace

@@ -100,7 +100,9 @@ void Transform::SetPositionAndRotation(Vector2 world, float worldDegrees) {
 void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& sib = _parent->_children;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    // Trees are freed deepest and last child first, so search from the back.
+    auto it = std::find(sib.rbegin(), sib.rend(), this);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
     _parent = nullptr;
 }
 

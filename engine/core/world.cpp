@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -323,6 +324,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
     std::vector<SceneObject*> tree;
     CollectSubtree(*obj, tree);
     std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
+    const std::unordered_set<const SceneObject*> inTree(tree.begin(), tree.end());
     // 1. OnDisable for everything still enabled, top-down.
     for (auto& r : refs) {
         SceneObject* o = r.Get();
@@ -358,7 +360,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
         // A hook may have added children late; detach them so they become roots.
         std::vector<Transform*> late = o->GetTransform().Children();
         for (Transform* ch : late) {
-            if (std::find(tree.begin(), tree.end(), &ch->Owner()) == tree.end())
+            if (!inTree.count(&ch->Owner()))
                 ch->SetParent(nullptr);
         }
         o->GetTransform().DetachFromParent();
