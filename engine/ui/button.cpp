@@ -18,7 +18,7 @@ void Button::Visit(FieldVisitor& v) {
     v.Field("_normalColor", _normalColor);
     v.Field("_pressedColor", _pressedColor);
     v.Field("_disabledColor", _disabledColor);
-    v.Field("_onClick", _onClick);
+    v.Field("_onClick", *_onClick);
 }
 
 void Button::OnEnable() {
@@ -97,7 +97,8 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    _onClick.Invoke();
+    std::shared_ptr<PersistentEvent> keep = _onClick;
+    keep->Invoke();
 }
 
 }  // namespace engine

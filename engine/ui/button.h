@@ -1,5 +1,6 @@
 #pragma once
 // Button: a click target that tints its graphic and raises an authored event.
+#include <memory>
 #include <vector>
 
 #include "engine/content/persistent_event.h"
@@ -36,7 +37,7 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
 
     /// The click: authored calls first, then listeners added from code.
-    PersistentEvent& OnClick() { return _onClick; }
+    PersistentEvent& OnClick() { return *_onClick; }
     /// The button's own interactable flag (default true).
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on);
@@ -66,7 +67,8 @@ private:
     Color _normalColor = Color::White();
     Color _pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    PersistentEvent _onClick;
+    // Shared: a listener may destroy the button while the event runs.
+    std::shared_ptr<PersistentEvent> _onClick = std::make_shared<PersistentEvent>();
 
     std::vector<int> _pressingFingers;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_context.h"
+#include "engine/ui/ui_kind.h"
 
 namespace engine {
 
@@ -65,19 +66,27 @@ Rect MappedBounds(const Rect& local, const Affine2& m) {
 void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const Affine2& toPixel,
               float alpha, const Clip& clip) {
     Mask* mask = nullptr;
+    bool hasGraphic = false;
     for (const auto& c : object.Components()) {
         if (!c->Alive() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+        const std::uint8_t kind = UIKindOf(*c);
+        hasGraphic = hasGraphic || (kind & kUIGraphic);
+        if (kind & kUICanvasGroup) {
+            const auto* g = static_cast<CanvasGroup*>(c.get());
             alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
-        else if (auto* m = dynamic_cast<Mask*>(c.get()); m && !mask)
-            mask = m;
+        }
+        if ((kind & kUIMask) && !mask) mask = static_cast<Mask*>(c.get());
     }
-    if (alpha > 0.0f && (!mask || mask->ShowMaskGraphic())) {
+    if (hasGraphic && alpha > 0.0f && (!mask || mask->ShowMaskGraphic())) {
         const UIDrawContext ctx{renderer, toPixel, std::sqrt(std::fabs(toPixel.Determinant())),
                                 alpha};
-        for (const auto& c : object.Components())
-            if (c->Alive() && c->Enabled())
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(ctx);
+        // By index: a graphic's drawing may add components to its object.
+        const auto& comps = object.Components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->Alive() && c->Enabled() && (UIKindOf(*c) & kUIGraphic))
+                static_cast<Graphic*>(c)->Draw(ctx);
+        }
     }
     Clip inner = clip;
     if (mask) {
@@ -99,8 +108,9 @@ void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const 
 }
 
 void LayoutNode(SceneObject& object) {
-    for (GridLayoutGroup* g : object.GetComponents<GridLayoutGroup>())
-        if (g->Enabled()) g->ApplyLayout();
+    for (const auto& c : object.Components())
+        if (c->Alive() && c->Enabled() && (UIKindOf(*c) & kUIGridLayout))
+            static_cast<GridLayoutGroup*>(c.get())->ApplyLayout();
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Owner();
         if (o.ActiveSelf() && !o.IsDestroying()) LayoutNode(o);
@@ -122,11 +132,14 @@ void Canvas::Visit(FieldVisitor& v) {
         SetReferenceResolution(_referenceResolution);
         SetMatchWidthOrHeight(_matchWidthOrHeight);
     }
+    _scale = 0.0f;
 }
 
 void Canvas::Awake() {
     // The root rectangle lives in a RectTransform; a canvas made without one gets it here.
-    if (!GetComponent<RectTransform>()) Owner().AddComponent<RectTransform>();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) rt = Owner().AddComponent<RectTransform>();
+    rt->ForgetCanvas();
 }
 
 void Canvas::OnEnable() {
@@ -162,10 +175,12 @@ void Canvas::RemoveFromOverlays() {
 
 void Canvas::SetReferenceResolution(Vector2 r) {
     _referenceResolution = {std::max(r.x, 1.0f), std::max(r.y, 1.0f)};
+    _scale = 0.0f;
 }
 
 void Canvas::SetMatchWidthOrHeight(float m) {
     _matchWidthOrHeight = mathf::Clamp01(m);
+    _scale = 0.0f;
 }
 
 void Canvas::SetSortingOrder(int order) {
@@ -176,11 +191,16 @@ void Canvas::SetSortingOrder(int order) {
 }
 
 float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(Screen::Width());
-    const float h = static_cast<float>(Screen::Height());
-    const float logW = std::log2(w / _referenceResolution.x);
-    const float logH = std::log2(h / _referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * _matchWidthOrHeight);
+    const int w = Screen::Width(), h = Screen::Height();
+    // Every layout query reaches the root: worked out again only when something changed.
+    if (w != _scaleScreenW || h != _scaleScreenH || _scale <= 0.0f) {
+        const float logW = std::log2(static_cast<float>(w) / _referenceResolution.x);
+        const float logH = std::log2(static_cast<float>(h) / _referenceResolution.y);
+        _scale = std::exp2(logW + (logH - logW) * _matchWidthOrHeight);
+        _scaleScreenW = w;
+        _scaleScreenH = h;
+    }
+    return _scale;
 }
 
 Vector2 Canvas::CanvasSize() const {

@@ -68,6 +68,9 @@ private:
     float _matchWidthOrHeight = 0.0f;
     int _sortingOrder = 0;
 
+    mutable float _scale = 0.0f;  // ScaleFactor() for the screen size below; 0: not known
+    mutable int _scaleScreenW = 0;
+    mutable int _scaleScreenH = 0;
     int _overlayId = 0;
     unsigned long long _enableSequence = 0;  // ties of equal orders, as the overlays run
     bool _listed = false;

@@ -16,6 +16,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_kind.h"
 
 namespace engine {
 
@@ -126,14 +127,18 @@ Rect ScreenBounds(const RectTransform& rt, const Affine2& toScreen) {
 // the one drawn last. `blocked`: a canvas group above lets the pointer through.
 Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toScreen, Vector2 p,
                      bool blocked) {
-    bool masked = false;
+    bool masked = false, hasTarget = false;
     for (const auto& c : object.Components()) {
         if (!c->Alive() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
-            blocked = g->IgnoreParentGroups() ? !g->BlocksRaycasts()
-                                              : blocked || !g->BlocksRaycasts();
-        else if (dynamic_cast<Mask*>(c.get()))
-            masked = true;
+        const std::uint8_t kind = UIKindOf(*c);
+        if (kind & kUIGraphic)
+            hasTarget = hasTarget || static_cast<Graphic*>(c.get())->RaycastTarget();
+        if (kind & kUICanvasGroup) {
+            const auto* group = static_cast<CanvasGroup*>(c.get());
+            blocked = group->IgnoreParentGroups() ? !group->BlocksRaycasts()
+                                                  : blocked || !group->BlocksRaycasts();
+        }
+        if (kind & kUIMask) masked = true;
     }
     if (!masked || ScreenBounds(rt, toScreen).Contains(p)) {
         const auto& children = object.GetTransform().Children();
@@ -146,12 +151,13 @@ Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toSc
                 return g;
         }
     }
-    if (blocked || std::fabs(toScreen.Determinant()) < 1e-12f) return nullptr;
+    if (!hasTarget || blocked || std::fabs(toScreen.Determinant()) < 1e-12f) return nullptr;
     const Vector2 local = toScreen.Inverse().Apply(p);
     const auto& comps = object.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
-        if (g && g->Alive() && g->Enabled() && g->RaycastTarget() && g->ContainsLocalPoint(local))
+        if (!(UIKindOf(**it) & kUIGraphic)) continue;
+        auto* g = static_cast<Graphic*>(it->get());
+        if (g->Alive() && g->Enabled() && g->RaycastTarget() && g->ContainsLocalPoint(local))
             return g;
     }
     return nullptr;
@@ -181,8 +187,7 @@ void ProcessMove(PointerRecord& rec, Vector2 pos) {
                                            [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             }
             d.dragging = true;
-            Execute<IBeginDragHandler>(drag, true,
-                                       [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+            Execute<IBeginDragHandler>(drag, true, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         }
     }
     if (d.dragging && d.delta != Vector2{})
@@ -243,9 +248,9 @@ void ProcessPress(PointerRecord& rec, int id, Vector2 pos) {
         Execute<IPointerDownHandler>(press, true,
                                      [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (SceneObject* drag = d.pointerDrag.Get())
-        Execute<IInitializePotentialDragHandler>(drag, true, [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(d);
-        });
+        Execute<IInitializePotentialDragHandler>(
+            drag, true,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 }  // namespace
@@ -326,8 +331,7 @@ void EventSystem::SetDragThreshold(float referencePixels) {
 }
 
 float EventSystem::DragThresholdPixels() {
-    const float shortSide =
-        static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+    const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
     return S().dragThreshold * shortSide / kReferenceShortSide;
 }
 

@@ -104,8 +104,7 @@ void GridLayoutGroup::ApplyLayout() {
         c->SetAnchorMin({0.0f, 1.0f});
         c->SetAnchorMax({0.0f, 1.0f});
         c->SetSizeDelta(_cellSize);
-        c->SetAnchoredPosition(
-            {x + _cellSize.x * pivot.x, -(y + _cellSize.y * (1.0f - pivot.y))});
+        c->SetAnchoredPosition({x + _cellSize.x * pivot.x, -(y + _cellSize.y * (1.0f - pivot.y))});
     }
 }
 

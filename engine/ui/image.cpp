@@ -72,13 +72,16 @@ void Image::Draw(const UIDrawContext& ctx) {
     const Vector2 centre = r.Center();
     switch (_shape) {
         case EImageShape::Rect:
-            outline = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
+            outline = {{r.x, r.y},
+                       {r.x + r.width, r.y},
+                       {r.x + r.width, r.y + r.height},
                        {r.x, r.y + r.height}};
             break;
         case EImageShape::RoundedRect: {
-            const float radius = std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
-            Tessellator::RoundedBoxOutline(r.Size(), radius, SegmentsFor(radius * ctx.pixelsPerUnit),
-                                           outline);
+            const float radius =
+                std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+            Tessellator::RoundedBoxOutline(r.Size(), radius,
+                                           SegmentsFor(radius * ctx.pixelsPerUnit), outline);
             for (Vector2& p : outline) p += centre;
             break;
         }
@@ -146,7 +149,8 @@ bool Image::ContainsLocalPoint(Vector2 local) const {
             return (local - r.Center()).SqrMagnitude() <= radius * radius;
         }
         case EImageShape::RoundedRect: {
-            const float radius = std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+            const float radius =
+                std::clamp(_cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
             // The nearest point of the rectangle shrunk by the radius must be within reach.
             const Vector2 q{std::clamp(local.x, r.x + radius, r.x + r.width - radius),
                             std::clamp(local.y, r.y + radius, r.y + r.height - radius)};

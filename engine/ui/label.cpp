@@ -46,7 +46,8 @@ TextStyle Label::StyleAt(int canvasSize, float pixelsPerUnit, float rectWidth) c
     TextStyle style;
     style.font = FontAt(PixelSize(canvasSize, pixelsPerUnit));
     style.align = _alignment;
-    if (_wrap) style.wrapWidth = std::max(1, static_cast<int>(std::floor(rectWidth * pixelsPerUnit)));
+    if (_wrap)
+        style.wrapWidth = std::max(1, static_cast<int>(std::floor(rectWidth * pixelsPerUnit)));
     return style;
 }
 

@@ -35,9 +35,12 @@ const bool kAnimatedRect =
                           r.SetAnchoredPosition({r.AnchoredPosition().x, v});
                       }) &&
     RegisterRectFloat("RectTransform.sizeDelta.x",
-                      [](RectTransform& r, float v) { r.SetSizeDelta({v, r.SizeDelta().y}); }) &&
-    RegisterRectFloat("RectTransform.sizeDelta.y",
-                      [](RectTransform& r, float v) { r.SetSizeDelta({r.SizeDelta().x, v}); });
+                      [](RectTransform& r, float v) {
+                          r.SetSizeDelta({v, r.SizeDelta().y});
+                      }) &&
+    RegisterRectFloat("RectTransform.sizeDelta.y", [](RectTransform& r, float v) {
+        r.SetSizeDelta({r.SizeDelta().x, v});
+    });
 
 }  // namespace
 
@@ -94,8 +97,8 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     SetAnchorMax({1.0f, 1.0f});
     SetSizeDelta({-(left + right), -(bottom + top)});
     // The pivot's offset that puts the edges at the insets, whatever the pivot.
-    SetAnchoredPosition({left * (1.0f - _pivot.x) - right * _pivot.x,
-                         bottom * (1.0f - _pivot.y) - top * _pivot.y});
+    SetAnchoredPosition(
+        {left * (1.0f - _pivot.x) - right * _pivot.x, bottom * (1.0f - _pivot.y) - top * _pivot.y});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(EAxis axis, float size) {
@@ -110,12 +113,25 @@ void RectTransform::SetSizeWithCurrentAnchors(EAxis axis, float size) {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    Transform* p = GetTransform().Parent();
-    return p ? p->Owner().GetComponent<RectTransform>() : nullptr;
+    const Transform* p = GetTransform().Parent();
+    // Looked up again when the parent changed, or while it has no RectTransform yet.
+    if (p != _parentTransform || (p && !_parentRect)) {
+        _parentTransform = p;
+        _parentRect = p ? p->Owner().GetComponent<RectTransform>() : nullptr;
+    }
+    return _parentRect.Get();
+}
+
+Canvas* RectTransform::OwnCanvas() const {
+    if (!_canvasKnown) {
+        _canvas = Owner().GetComponent<Canvas>();
+        _canvasKnown = true;
+    }
+    return _canvas.Get();
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
-    Canvas* c = Owner().GetComponent<Canvas>();
+    Canvas* c = OwnCanvas();
     return c && c->IsRootCanvas() ? c : nullptr;
 }
 
@@ -183,7 +199,10 @@ std::uint64_t RectTransform::LayoutStamp() const {
 
 Affine2 RectTransform::LocalToParent() const {
     const Transform& t = GetTransform();
-    return Affine2::TRS(LocalPivotPosition(), t.LocalRotation(), t.LocalScale());
+    const Vector2 p = LocalPivotPosition(), s = t.LocalScale();
+    // Most UI is upright: no need for the trigonometry.
+    if (t.LocalRotation() == 0.0f) return {s.x, 0.0f, 0.0f, s.y, p.x, p.y};
+    return Affine2::TRS(p, t.LocalRotation(), s);
 }
 
 Affine2 RectTransform::LocalToScreen() const {

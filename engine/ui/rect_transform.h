@@ -24,6 +24,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/affine2.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -94,8 +95,15 @@ public:
     std::uint64_t LayoutStamp() const;
 
 private:
+    friend class Canvas;
     void MarkDirty() { _dirty = true; }
     void EnsureLayout() const;
+    // A Canvas came to this object: look it up again (one that goes reads empty by itself).
+    void ForgetCanvas() {
+        _canvasKnown = false;
+        _dirty = true;
+    }
+    Canvas* OwnCanvas() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -112,6 +120,12 @@ private:
     mutable std::uint64_t _parentStamp = 0;
     mutable const RectTransform* _parentSeen = nullptr;
     mutable bool _wasRoot = false;
+    // Looked up once: the parent's RectTransform (again when the parent changes) and the
+    // Canvas on this object (again when a new canvas wakes).
+    mutable const Transform* _parentTransform = nullptr;
+    mutable Ref<RectTransform> _parentRect;
+    mutable Ref<Canvas> _canvas;
+    mutable bool _canvasKnown = false;
 };
 
 }  // namespace engine

@@ -227,7 +227,10 @@ void ScrollRect::LateUpdate() {
         _prevViewBounds = _viewBounds;
         _prevContentBounds = _contentBounds;
         _hasPrev = true;
-        if (moved) _onValueChanged.Raise(NormalizedPosition());
+        if (moved) {
+            std::shared_ptr<Event<Vector2>> keep = _onValueChanged;
+            keep->Raise(NormalizedPosition());
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // ScrollRect: a scroll view that moves its content with drags, with inertia and elasticity.
+#include <memory>
+
 #include "engine/content/type_registry.h"
 #include "engine/core/event.h"
 #include "engine/ui/pointer_handlers.h"
@@ -83,7 +85,7 @@ public:
     void SetVerticalNormalizedPosition(float value);
 
     /// Raised with NormalizedPosition() when the content moves.
-    Event<Vector2>& OnValueChanged() { return _onValueChanged; }
+    Event<Vector2>& OnValueChanged() { return *_onValueChanged; }
 
 private:
     bool UpdateBounds();
@@ -100,7 +102,8 @@ private:
     float _elasticity = 0.1f;
     bool _inertia = true;
     float _decelerationRate = 0.135f;
-    Event<Vector2> _onValueChanged;
+    // Shared: a listener may destroy the scroll view while the event runs.
+    std::shared_ptr<Event<Vector2>> _onValueChanged = std::make_shared<Event<Vector2>>();
 
     Vector2 _velocity{};
     bool _dragging = false;

@@ -1,7 +1,8 @@
+#include "engine/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/screen.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "ui_test_fixture.h"
 
@@ -22,7 +23,8 @@ struct ScreenCase {
     float scale;  // expected screen pixels per canvas unit
 };
 
-class CanvasScaling : public kelvane_test::UITest, public ::testing::WithParamInterface<ScreenCase> {};
+class CanvasScaling : public kelvane_test::UITest,
+                      public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(CanvasScaling, StretchedPanelsFillAndAnchoredButtonsKeepTheirScaledSize) {
     const ScreenCase sc = GetParam();
@@ -53,19 +55,19 @@ TEST_P(CanvasScaling, StretchedPanelsFillAndAnchoredButtonsKeepTheirScaledSize) 
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasScaling,
-    ::testing::Values(ScreenCase{1080, 1920, 0.0f, 1.0f},     // 9:16, the reference
-                      ScreenCase{1080, 2400, 0.0f, 1.0f},     // 9:20 matched by width
-                      ScreenCase{1080, 2400, 1.0f, 1.25f},    // 9:20 matched by height
-                      ScreenCase{720, 1280, 0.5f, 2.0f / 3},  // a smaller 9:16 screen
-                      ScreenCase{1440, 3200, 0.0f, 4.0f / 3}, // a sharper 9:20 screen
+    ::testing::Values(ScreenCase{1080, 1920, 0.0f, 1.0f},         // 9:16, the reference
+                      ScreenCase{1080, 2400, 0.0f, 1.0f},         // 9:20 matched by width
+                      ScreenCase{1080, 2400, 1.0f, 1.25f},        // 9:20 matched by height
+                      ScreenCase{720, 1280, 0.5f, 2.0f / 3},      // a smaller 9:16 screen
+                      ScreenCase{1440, 3200, 0.0f, 4.0f / 3},     // a sharper 9:20 screen
                       ScreenCase{1080, 2400, 0.5f, 1.118034f}));  // the geometric blend
 
 class RectLayout : public kelvane_test::UITest {};
 
 TEST_F(RectLayout, RectsFollowChangesOfParentsScreensAndReparenting) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = MakeRect("Panel", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {0, 0}, {600, 400});
+    RectTransform* panel =
+        MakeRect("Panel", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
     RectTransform* fill = MakeRect("Fill", *panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-20, -20});
     ExpectRect(fill->ScreenRect(), 250, 770, 580, 380);
     const auto stamp = fill->LayoutStamp();

@@ -1,3 +1,5 @@
+#include "engine/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/content/persistent_event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_handlers.h"
@@ -58,8 +59,8 @@ protected:
 
 TEST_F(EventSystemTest, PointerOverUIIsAnsweredPerFinger) {
     MakeButton("Skip", *canvas, {0, 0}, {300, 120}, nullptr);
-    Touch(1, P::Began, kCentre);                 // on the button
-    Touch(2, P::Began, {100, 300});              // on the board
+    Touch(1, P::Began, kCentre);     // on the button
+    Touch(2, P::Began, {100, 300});  // on the board
     Frame();
     EXPECT_TRUE(EventSystem::IsPointerOverUI(1));
     EXPECT_FALSE(EventSystem::IsPointerOverUI(2));
@@ -87,7 +88,7 @@ TEST_F(EventSystemTest, AClickReachesOnlyTheTopmostOfOverlappingButtons) {
     int below = 0, above = 0;
     MakeButton("Below", *canvas, {0, 0}, {300, 300}, &below);
     MakeButton("Above", *canvas, {100, 0}, {300, 300}, &above);  // a later sibling draws on top
-    Tap(1, kCentre + Vector2{50, 0});  // where both overlap
+    Tap(1, kCentre + Vector2{50, 0});                            // where both overlap
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 0);
     Tap(1, kCentre + Vector2{-120, 0});  // only the lower one is here
@@ -227,8 +228,8 @@ TEST_F(EventSystemTest, CanvasGroupsLetThePointerThroughOrStopInteraction) {
 }
 
 TEST_F(EventSystemTest, CustomHandlersOnTheNearestParentGetDownUpAndClick) {
-    RectTransform* card = MakeRect("Card", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                   {}, {400, 400});
+    RectTransform* card =
+        MakeRect("Card", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 400});
     auto* first = card->Owner().AddComponent<PointerLog>();
     auto* second = card->Owner().AddComponent<PointerLog>();
     auto* outer = canvas->Owner().AddComponent<PointerLog>();
@@ -289,9 +290,8 @@ TEST_F(EventSystemTest, AuthoredCallsRunOnClickAndHandlersMayTearDownTheirOwnPan
 
 TEST_F(EventSystemTest, CancelAllEndsPressesWithoutClicks) {
     int clicks = 0;
-    auto* log = MakeButton("B", *canvas, {0, 0}, {200, 200}, &clicks)
-                    ->Owner()
-                    .AddComponent<PointerLog>();
+    auto* log =
+        MakeButton("B", *canvas, {0, 0}, {200, 200}, &clicks)->Owner().AddComponent<PointerLog>();
     Touch(1, P::Began, kCentre);
     Frame();
     EventSystem::CancelAll();

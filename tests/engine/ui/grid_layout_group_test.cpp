@@ -1,3 +1,5 @@
+#include "engine/ui/grid_layout_group.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "ui_test_fixture.h"
 
@@ -29,8 +30,8 @@ protected:
     std::vector<RectTransform*> AddCells(int n) {
         std::vector<RectTransform*> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(MakeRect("Cell", *area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                                   {30, 30}));
+            out.push_back(
+                MakeRect("Cell", *area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {30, 30}));
         return out;
     }
 
@@ -96,21 +97,52 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, GridCases,
     ::testing::Values(
         // 1000 wide holds four 200-unit cells with 10 between (5 padding on the left).
-        GridCase{"flexible", EGridConstraint::Flexible, 1, ECorner::UpperLeft, EAxis::Horizontal,
-                 EAlignment::UpperLeft, 6, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}},
+        GridCase{"flexible",
+                 EGridConstraint::Flexible,
+                 1,
+                 ECorner::UpperLeft,
+                 EAxis::Horizontal,
+                 EAlignment::UpperLeft,
+                 6,
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}},
                  {5, 7}},
-        GridCase{"two rows, columns first", EGridConstraint::FixedRowCount, 2, ECorner::UpperLeft,
-                 EAxis::Vertical, EAlignment::UpperLeft, 5, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}},
+        GridCase{"two rows, columns first",
+                 EGridConstraint::FixedRowCount,
+                 2,
+                 ECorner::UpperLeft,
+                 EAxis::Vertical,
+                 EAlignment::UpperLeft,
+                 5,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}},
                  {5, 7}},
-        GridCase{"from the lower right", EGridConstraint::FixedColumnCount, 2, ECorner::LowerRight,
-                 EAxis::Horizontal, EAlignment::UpperLeft, 4, {{1, 1}, {0, 1}, {1, 0}, {0, 0}},
+        GridCase{"from the lower right",
+                 EGridConstraint::FixedColumnCount,
+                 2,
+                 ECorner::LowerRight,
+                 EAxis::Horizontal,
+                 EAlignment::UpperLeft,
+                 4,
+                 {{1, 1}, {0, 1}, {1, 0}, {0, 0}},
                  {5, 7}},
         // A 2 x 1 block (410 x 100) centred in the padded 995 x 793 area.
-        GridCase{"centred", EGridConstraint::FixedColumnCount, 2, ECorner::UpperLeft,
-                 EAxis::Horizontal, EAlignment::MiddleCenter, 2, {{0, 0}, {1, 0}},
+        GridCase{"centred",
+                 EGridConstraint::FixedColumnCount,
+                 2,
+                 ECorner::UpperLeft,
+                 EAxis::Horizontal,
+                 EAlignment::MiddleCenter,
+                 2,
+                 {{0, 0}, {1, 0}},
                  {5 + (995 - 410) * 0.5f, 7 + (793 - 100) * 0.5f}},
-        GridCase{"lower right aligned", EGridConstraint::FixedColumnCount, 3, ECorner::UpperLeft,
-                 EAxis::Horizontal, EAlignment::LowerRight, 1, {{0, 0}}, {5 + 995 - 200, 7 + 793 - 100}}),
+        GridCase{"lower right aligned",
+                 EGridConstraint::FixedColumnCount,
+                 3,
+                 ECorner::UpperLeft,
+                 EAxis::Horizontal,
+                 EAlignment::LowerRight,
+                 1,
+                 {{0, 0}},
+                 {5 + 995 - 200, 7 + 793 - 100}}),
     [](const ::testing::TestParamInfo<GridCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -129,9 +161,8 @@ TEST_F(GridLayout, InactiveAndIgnoredChildrenKeepOutAndCanvasesLayOutBeforeHits)
     for (int i = 0; i < 2; ++i) {
         auto* img = cells[2 + i]->Owner().AddComponent<Image>();
         (void)img;
-        cells[2 + i]->Owner().AddComponent<Button>()->OnClick().AddListener([&clicks, i] {
-            ++clicks[i];
-        });
+        cells[2 + i]->Owner().AddComponent<Button>()->OnClick().AddListener(
+            [&clicks, i] { ++clicks[i]; });
     }
     // The second laid-out tile's centre: x 40 + 5 + 210 + 100, y 1360 - 7 - 50.
     Tap(1, {355, 1303});

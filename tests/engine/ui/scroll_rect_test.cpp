@@ -1,3 +1,5 @@
+#include "engine/ui/scroll_rect.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/scroll_rect.h"
 #include "ui_test_fixture.h"
 
 using namespace engine;
@@ -16,7 +17,10 @@ using P = EPointerPhase;
 namespace {
 
 // Another drag listener beside the scroll view, as a page snapper would be.
-class DragLog : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragLog : public Component,
+                public IBeginDragHandler,
+                public IDragHandler,
+                public IEndDragHandler {
 public:
     ENGINE_COMPONENT(DragLog)
     std::vector<std::string> calls;
@@ -79,8 +83,8 @@ TEST_F(ScrollRectTest, DragsReachTheScrollViewAndItsNeighboursAndMoveTheContent)
     Touch(1, P::Moved, {440, 1000});  // past it: the drag begins and the content follows
     Frame();
     EXPECT_TRUE(scroll->IsDragging());
-    EXPECT_NEAR(X(), -100.0f, 0.01f);                    // from where the finger went down
-    EXPECT_EQ(content->AnchoredPosition().y, 0.0f);     // horizontal only
+    EXPECT_NEAR(X(), -100.0f, 0.01f);                // from where the finger went down
+    EXPECT_EQ(content->AnchoredPosition().y, 0.0f);  // horizontal only
     Touch(1, P::Moved, {240, 960});
     Frame();
     EXPECT_NEAR(X(), -300.0f, 0.01f);

@@ -77,8 +77,8 @@ private:
 };
 
 TEST_F(UIRender, ALabelDrawsItsTextInsideItsRectangle) {
-    auto* rt = MakeRect("Title", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                        {1000, 300});
+    auto* rt =
+        MakeRect("Title", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
     auto* label = rt->Owner().AddComponent<Label>();
     label->SetText("Привет, мир");
     label->SetFontSize(120);  // 30 pixels on this screen
@@ -87,7 +87,7 @@ TEST_F(UIRender, ALabelDrawsItsTextInsideItsRectangle) {
     const Rect box = rt->ScreenRect();  // 250 x 75 pixels around the centre
     Rect ink = InkBounds();
     ASSERT_GE(ink.width, 0.0f) << "the label drew nothing";
-    EXPECT_GT(ink.width, 80.0f);   // eleven letters at 30 px
+    EXPECT_GT(ink.width, 80.0f);  // eleven letters at 30 px
     EXPECT_GT(ink.height, 12.0f);
     EXPECT_TRUE(box.Contains(ink.Min()) && box.Contains(ink.Max()));
     EXPECT_LT(std::abs(ink.Center().x - box.Center().x), 4.0f);  // centred
@@ -169,8 +169,8 @@ TEST_F(UIRender, AMaskClipsItsChildrenForDrawingAndForThePointer) {
     view->Owner().AddComponent<Mask>();
     Image* big = MakeImage("Big", *view, {0, 0}, {1000, 1000}, kRed);
     Frame();
-    EXPECT_TRUE(Is(At(135, 240), kRed));   // inside the mask
-    EXPECT_FALSE(Ink(At(135, 320)));       // inside the child, outside the mask
+    EXPECT_TRUE(Is(At(135, 240), kRed));  // inside the mask
+    EXPECT_FALSE(Ink(At(135, 320)));      // inside the child, outside the mask
     EXPECT_EQ(EventSystem::Raycast({135, 240}), big);
     EXPECT_EQ(EventSystem::Raycast({135, 320}), nullptr);
 
