@@ -51,18 +51,6 @@ void ApplyClip(Renderer& r, const Clip& clip) {
     r.SetClipRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-Rect MappedBounds(const Rect& local, const Affine2& m) {
-    const Vector2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x, local.y + local.height}),
-                          m.Apply({local.x + local.width, local.y + local.height}),
-                          m.Apply({local.x + local.width, local.y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::FromCorners(lo, hi);
-}
-
 void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const Affine2& toPixel,
               float alpha, const Clip& clip) {
     Mask* mask = nullptr;
@@ -90,7 +78,7 @@ void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const 
     }
     Clip inner = clip;
     if (mask) {
-        Rect own = MappedBounds(rt.Rect(), toPixel);
+        Rect own = rt.Rect().Mapped(toPixel);
         inner.pixels = clip.on ? Rect::Intersect(clip.pixels, own) : own;
         inner.on = true;
         // Nothing of the children could show.

@@ -22,6 +22,15 @@ namespace engine {
 
 namespace {
 
+static_assert(static_cast<int>(TouchPhase::Began) == static_cast<int>(EPointerPhase::Began) &&
+                  static_cast<int>(TouchPhase::Moved) == static_cast<int>(EPointerPhase::Moved) &&
+                  static_cast<int>(TouchPhase::Stationary) ==
+                      static_cast<int>(EPointerPhase::Stationary) &&
+                  static_cast<int>(TouchPhase::Ended) == static_cast<int>(EPointerPhase::Ended) &&
+                  static_cast<int>(TouchPhase::Canceled) ==
+                      static_cast<int>(EPointerPhase::Canceled),
+              "touch phases map one to one onto pointer phases");
+
 constexpr float kDefaultDragThreshold = 20.0f;
 constexpr float kReferenceShortSide = 1080.0f;
 constexpr double kMultiClickSeconds = 0.3;
@@ -109,20 +118,6 @@ void Execute(SceneObject* target, bool gated, Call call) {
     }
 }
 
-// Screen rectangle of a mask's own rectangle, as drawing clips to it.
-Rect ScreenBounds(const RectTransform& rt, const Affine2& toScreen) {
-    const Rect r = rt.Rect();
-    const Vector2 c[4] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.x, r.y + r.height}),
-                          toScreen.Apply({r.x + r.width, r.y + r.height}),
-                          toScreen.Apply({r.x + r.width, r.y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::FromCorners(lo, hi);
-}
-
 // Visits the tree in reverse drawing order and stops at the first graphic hit, which is
 // the one drawn last. `blocked`: a canvas group above lets the pointer through.
 Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toScreen, Vector2 p,
@@ -140,7 +135,8 @@ Graphic* RaycastNode(SceneObject& object, RectTransform& rt, const Affine2& toSc
         }
         if (kind & kUIMask) masked = true;
     }
-    if (!masked || ScreenBounds(rt, toScreen).Contains(p)) {
+    // A mask clips to its rectangle's screen bounds, as drawing does.
+    if (!masked || rt.Rect().Mapped(toScreen).Contains(p)) {
         const auto& children = object.GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             SceneObject& o = (*it)->Owner();
@@ -256,9 +252,15 @@ void ProcessPress(PointerRecord& rec, int id, Vector2 pos) {
 }  // namespace
 
 void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 screenPos) {
+    std::shared_ptr<PointerRecord> rec = Find(fingerId);
+    // A position that is not a number would spread into every rectangle it moves: the
+    // finger keeps its last known place, and a press without one is dropped.
+    if (!std::isfinite(screenPos.x) || !std::isfinite(screenPos.y)) {
+        if (!rec || phase == EPointerPhase::Began) return;
+        screenPos = rec->data.position;
+    }
     // Layout groups place their children before anything is hit.
     Canvas::ForceUpdateCanvases();
-    std::shared_ptr<PointerRecord> rec = Find(fingerId);
     switch (phase) {
         case EPointerPhase::Began: {
             if (rec && rec->data.pressed) {
@@ -292,6 +294,13 @@ void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 scre
             ProcessRelease(*rec, phase == EPointerPhase::Canceled);
             break;
     }
+}
+
+void EventSystem::ProcessTouches(const std::vector<Touch>& touches) {
+    // A copy: a handler may feed the input layer, which rebuilds its list.
+    const std::vector<Touch> frame = touches;
+    for (const Touch& t : frame)
+        ProcessPointer(t.fingerId, static_cast<EPointerPhase>(t.phase), t.position);
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) {

@@ -20,6 +20,7 @@ class Label : public Graphic {
 public:
     ENGINE_COMPONENT(Label)
 
+    /// An empty label that lets the pointer through.
     Label();
     void Visit(FieldVisitor& v) override;
     void Draw(const UIDrawContext& ctx) override;

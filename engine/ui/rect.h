@@ -2,6 +2,7 @@
 // Rect: an axis-aligned rectangle by its lower-left corner and size (y up).
 #include <algorithm>
 
+#include "engine/core/affine2.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -31,6 +32,17 @@ struct Rect {
         float x1 = std::min(a.x + a.width, b.x + b.width);
         float y1 = std::min(a.y + a.height, b.y + b.height);
         return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    /// The axis-aligned bounds of this rectangle's corners mapped by m.
+    Rect Mapped(const Affine2& m) const {
+        const Vector2 c[4] = {m.Apply({x, y}), m.Apply({x, y + height}),
+                              m.Apply({x + width, y + height}), m.Apply({x + width, y})};
+        Vector2 lo = c[0], hi = c[0];
+        for (const Vector2& p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return FromCorners(lo, hi);
     }
     /// The rectangle spanning two corner points in any order.
     static Rect FromCorners(Vector2 a, Vector2 b) {

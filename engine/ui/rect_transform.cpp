@@ -228,13 +228,7 @@ std::array<Vector2, 4> RectTransform::WorldCorners() const {
 }
 
 engine::Rect RectTransform::ScreenRect() const {
-    const auto c = WorldCorners();
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return engine::Rect::FromCorners(lo, hi);
+    return Rect().Mapped(LocalToScreen());
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {

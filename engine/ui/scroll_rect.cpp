@@ -22,17 +22,6 @@ float Axis(const Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
-Rect Bounds(const Rect& r, const Affine2& m) {
-    const Vector2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
-                          m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
-    Vector2 lo = c[0], hi = c[0];
-    for (const Vector2& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::FromCorners(lo, hi);
-}
-
 // Resistance of content pulled `over` units past an edge of a view `viewSize` long: the
 // content moves less the further it is pulled, never more than the view's length.
 float RubberDelta(float over, float viewSize) {
@@ -110,8 +99,8 @@ bool ScrollRect::UpdateBounds() {
     RectTransform* view = Viewport();
     RectTransform* parent = content ? content->ParentRect() : nullptr;
     if (!content || !view || !parent) return false;
-    _viewBounds = Bounds(view->Rect(), parent->LocalToScreen().Inverse() * view->LocalToScreen());
-    Rect c = Bounds(content->Rect(), content->LocalToParent());
+    _viewBounds = view->Rect().Mapped(parent->LocalToScreen().Inverse() * view->LocalToScreen());
+    Rect c = content->Rect().Mapped(content->LocalToParent());
     // Content smaller than the view counts as view-sized, placed by its pivot, so it rests
     // against the edge its pivot names.
     Vector2 size = c.Size(), centre = c.Center();

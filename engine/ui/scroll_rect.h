@@ -79,6 +79,7 @@ public:
     /// right (top) edge. An axis on which the content fits the viewport reads 0.
     Vector2 NormalizedPosition();
     void SetNormalizedPosition(Vector2 position);
+    /// One axis of NormalizedPosition(); setting it stops the motion on that axis.
     float HorizontalNormalizedPosition() { return NormalizedPosition().x; }
     void SetHorizontalNormalizedPosition(float value);
     float VerticalNormalizedPosition() { return NormalizedPosition().y; }

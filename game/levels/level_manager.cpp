@@ -62,6 +62,9 @@ void LevelManager::SetPools(TemplateList start, TemplateList main, TemplateList 
     _startStageList = std::move(start);
     _mainStageList = std::move(main);
     _bonusLevelList = std::move(bonus);
+    _mainStageListCurrent.clear();
+    _bonusListCurrent.clear();
+    _firstRun = true;
 }
 
 // ---- choosing the board ------------------------------------------------------------

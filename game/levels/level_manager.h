@@ -96,7 +96,7 @@ public:
     const std::vector<engine::TemplateRef<Level>>& BonusListCurrent() const {
         return _bonusListCurrent;
     }
-    /// Replaces the pools (tools and tests); the cycles follow at the next first load.
+    /// Replaces the pools (tools and tests); the next load rebuilds both cycles from them.
     void SetPools(std::vector<engine::TemplateRef<Level>> start,
                   std::vector<engine::TemplateRef<Level>> main,
                   std::vector<engine::TemplateRef<Level>> bonus);

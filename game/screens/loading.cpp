@@ -46,23 +46,32 @@ engine::Routine Loading::AnimationRoutine() {
     if (!skeleton) co_return;
     skeleton->SetAnimation(0, kLoadingAnimation, false);
     _timeAnimationEnds = engine::Time::GetTime() + skeleton->CurrentDuration(0);
-    co_await engine::WaitUntil{[this] { return engine::Time::GetTime() >= _timeAnimationEnds; }};
+    // Awaited as a named local: GCC 12 destroys a lambda temporary in a co_await operand
+    // twice.
+    engine::WaitUntil animationEnded([this] { return engine::Time::GetTime() >= _timeAnimationEnds; });
+    co_await animationEnded;
     if (engine::SkeletonAnimation* s = _skeletalGraphic.Get()) s->SetAnimation(0, kIdleAnimation, true);
 }
 
 engine::Routine Loading::LoadingRoutine() {
     auto load = engine::World::LoadSceneAsync(_sceneToLoad, true);
-    co_await engine::WaitUntil{[load] { return load->isDone; }};
+    // Waits are named locals: GCC 12 destroys a lambda temporary in a co_await operand twice.
+    engine::WaitUntil loaded([load] { return load->isDone; });
+    co_await loaded;
     if (load->failed) {
         engine::Log::Error("Loading: the scene \"" + _sceneToLoad + "\" did not load");
         co_return;
     }
-    if (engine::Time::GetTime() < _timeAnimationEnds)
-        co_await engine::WaitUntil{[this] { return engine::Time::GetTime() >= _timeAnimationEnds; }};
+    if (engine::Time::GetTime() < _timeAnimationEnds) {
+        engine::WaitUntil animationEnded(
+            [this] { return engine::Time::GetTime() >= _timeAnimationEnds; });
+        co_await animationEnded;
+    }
 
     if (Saves::PrivacyPolicy().Value() != 1) {
         if (engine::SceneObject* dialog = _privacyPolicy.Get()) dialog->SetActive(true);
-        co_await engine::WaitUntil{[] { return Saves::PrivacyPolicy().Value() == 1; }};
+        engine::WaitUntil accepted([] { return Saves::PrivacyPolicy().Value() == 1; });
+        co_await accepted;
         if (engine::SceneObject* dialog = _privacyPolicy.Get()) dialog->SetActive(false);
     }
     if (engine::SceneObject* ads = _advertising.Get()) ads->SetActive(true);

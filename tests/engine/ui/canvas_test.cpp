@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animated_property.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "ui_test_fixture.h"
 
@@ -143,6 +146,26 @@ TEST_F(RectLayout, SortingOrderDecidesTheDrawingOrderOfRootCanvases) {
     // A nested canvas lays out under its parent, not over the screen.
     nested->GetComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10});
     ExpectRect(nested->GetComponent<RectTransform>()->ScreenRect(), 5, 5, 10, 10);
+}
+
+TEST_F(RectLayout, AnimationClipsCanDriveUIPropertiesByName) {
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakeImage("Icon", *canvas, {0, 0}, {100, 100});
+    auto* group = img->Owner().AddComponent<CanvasGroup>();
+    SceneObject& o = img->Owner();
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "RectTransform.anchoredPosition.x", 50));
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "RectTransform.anchoredPosition.y", -20));
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "RectTransform.sizeDelta.x", 300));
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "RectTransform.sizeDelta.y", 40));
+    ExpectRect(img->GetRectTransform()->ScreenRect(), 540 + 50 - 150, 960 - 20 - 20, 300, 40);
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "CanvasGroup.alpha", 0.25f));
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.25f);
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "Image.fillAmount", 0.5f));
+    EXPECT_FLOAT_EQ(img->FillAmount(), 0.5f);
+    EXPECT_TRUE(AnimatedProperty::SetColor(o, "Graphic.color", {1, 0, 0, 1}));
+    EXPECT_TRUE(AnimatedProperty::SetFloat(o, "Graphic.color.a", 0.5f));
+    EXPECT_EQ(img->GetColor(), (Color{1, 0, 0, 0.5f}));
+    EXPECT_FALSE(AnimatedProperty::SetFloat(canvas->Owner(), "Image.fillAmount", 1));
 }
 
 }  // namespace

@@ -159,8 +159,7 @@ TEST_F(GridLayout, InactiveAndIgnoredChildrenKeepOutAndCanvasesLayOutBeforeHits)
     // Tiles with buttons: laid out by the canvas before the tap is tested.
     int clicks[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        auto* img = cells[2 + i]->Owner().AddComponent<Image>();
-        (void)img;
+        cells[2 + i]->Owner().AddComponent<Image>();
         cells[2 + i]->Owner().AddComponent<Button>()->OnClick().AddListener(
             [&clicks, i] { ++clicks[i]; });
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,22 @@ TEST_F(ScrollRectTest, DragsReachTheScrollViewAndItsNeighboursAndMoveTheContent)
     EXPECT_EQ(log->deltas.front(), (Vector2{-90, 40}));
     EXPECT_EQ(log->endPress, (Vector2{540, 960}));
     EXPECT_EQ(log->endRelease, (Vector2{200, 960}));
+}
+
+TEST_F(ScrollRectTest, PositionsThatAreNotNumbersLeaveTheContentWhereItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Drag({540, 960}, {-50, 0}, 2);
+    Touch(1, P::Moved, {nan, 960});
+    Frame();
+    EXPECT_NEAR(X(), -100.0f, 0.01f);
+    Touch(1, P::Ended, {540, std::numeric_limits<float>::infinity()});
+    Frame();
+    EXPECT_FALSE(scroll->IsDragging());
+    Frames(60);
+    EXPECT_TRUE(std::isfinite(X()));
+    Touch(2, P::Began, {nan, nan});
+    Frame();
+    EXPECT_EQ(EventSystem::Pointer(2), nullptr);
 }
 
 TEST_F(ScrollRectTest, TheContentFollowsTheFingerInCanvasUnitsOnAnyScreen) {

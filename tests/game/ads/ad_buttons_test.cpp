@@ -12,7 +12,7 @@
 #include "game/ads/video_for_currency_button.h"
 #include "game/foundation/dev_mode.h"
 #include "game/foundation/saves.h"
-#include "tests/game/screens/screens_fixture.h"
+#include "tests/game/screens/game_screens_fixture.h"
 
 using engine::AdRequestKind;
 using engine::Color;
@@ -22,7 +22,7 @@ using kelvane::Saves;
 
 namespace {
 
-class AdButtonsTest : public screens_testing::ScreensTest {
+class AdButtonsTest : public game_screens_testing::ScreensTest {
 protected:
     engine::Button* MakeInterstitialButton() {
         engine::SceneObject* obj =

@@ -11,7 +11,7 @@
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/screens/game_play_panel.h"
-#include "tests/game/screens/screens_fixture.h"
+#include "tests/game/screens/game_screens_fixture.h"
 
 using engine::SceneObject;
 using kelvane::GamePlayPanel;
@@ -21,7 +21,7 @@ using kelvane::Saves;
 
 namespace {
 
-class GamePlayPanelTest : public screens_testing::ScreensTest {
+class GamePlayPanelTest : public game_screens_testing::ScreensTest {
 protected:
     SceneObject* panelObject = nullptr;
     GamePlayPanel* panel = nullptr;

@@ -9,7 +9,7 @@
 #include "game/foundation/saves.h"
 #include "game/screens/accept_privacy_policy_button.h"
 #include "game/screens/loading.h"
-#include "tests/game/screens/screens_fixture.h"
+#include "tests/game/screens/game_screens_fixture.h"
 
 using engine::AdRequestKind;
 using engine::SceneObject;
@@ -19,7 +19,7 @@ using kelvane::Saves;
 
 namespace {
 
-class LoadingTest : public screens_testing::ScreensTest {
+class LoadingTest : public game_screens_testing::ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();

@@ -11,14 +11,14 @@
 #include "game/foundation/saves.h"
 #include "game/screens/keys_ui_updater.h"
 #include "game/screens/open_privacy_policy_button.h"
-#include "tests/game/screens/screens_fixture.h"
+#include "tests/game/screens/game_screens_fixture.h"
 
 using engine::SceneObject;
 using kelvane::Saves;
 
 namespace {
 
-class MenuWidgetsTest : public screens_testing::ScreensTest {
+class MenuWidgetsTest : public game_screens_testing::ScreensTest {
 protected:
     SceneObject& Child(SceneObject* root, const char* name) {
         return root->GetTransform().Find(name)->Owner();

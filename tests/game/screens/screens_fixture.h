@@ -1,106 +1,78 @@
 #pragma once
-// A game test over the screens' fixture content, with the simulated ad network on the
-// virtual clock as the game's network.
+// A game test world for the screens: content from tests/fixtures/screens, a portrait
+// screen, and the skeleton "anims/pop" (animations "pop", 1.5 s, with the events "burst" at
+// 0.5 s and "shake" at 1 s; and "idle", 1 s) for the skeletal animation components.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/ads/simulated_ad_network.h"
-#include "engine/anim/anim_asset_files.h"
+#include "engine/anim/anim_asset_source.h"
+#include "engine/anim/skeleton_data.h"
 #include "engine/content/content_error.h"
+#include "engine/content/instantiate.h"
 #include "engine/content/resource_store.h"
-#include "engine/content/scene_file_loader.h"
 #include "engine/content/template_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/haptics.h"
-#include "game/ads/ad_network_provider.h"
-#include "game/ads/advertising.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "tests/support/game_fixture.h"
 
-namespace screens_testing {
+namespace screens_test {
+
+/// The skeleton every skeletal animation of these tests loads as "anims/pop".
+inline const engine::SkeletonData& PopSkeleton() {
+    static const engine::SkeletonData data = [] {
+        engine::SkeletonData d;
+        d.name = "pop";
+        engine::BoneData root;
+        root.name = "root";
+        d.bones.push_back(root);
+        engine::SkeletonAnimationData pop;
+        pop.name = "pop";
+        pop.duration = 1.5f;
+        pop.events = {{0.5f, "burst"}, {1.0f, "shake"}};
+        d.animations.push_back(pop);
+        engine::SkeletonAnimationData idle;
+        idle.name = "idle";
+        idle.duration = 1.0f;
+        d.animations.push_back(idle);
+        return d;
+    }();
+    return data;
+}
 
 class ScreensTest : public testing_support::GameTest {
 protected:
-    std::shared_ptr<engine::SimulatedAdNetwork> net;
-
     void SetUp() override {
+        engine::RenderSystem::Shutdown();
         GameTest::SetUp();
-        engine::Log::SetConsoleEnabled(getenv("KELVANE_TEST_LOG") != nullptr);
-        Install();
+        engine::Log::SetConsoleEnabled(false);
+        engine::Screen::SetFallbackSize(1080, 1920);
+        engine::ResourceStore::SetContentRoot(KELVANE_FIXTURES_DIR "/screens");
+        engine::AnimAssetSource<engine::SkeletonData>::SetLoader(
+            [](const std::string& path) -> const engine::SkeletonData* {
+                return path == "anims/pop" ? &PopSkeleton() : nullptr;
+            });
     }
     void TearDown() override {
-        // The world goes first: the service leaves the network before the network goes.
         GameTest::TearDown();
-        net.reset();
+        engine::AnimAssetSource<engine::SkeletonData>::SetLoader(nullptr);
+        engine::RenderSystem::Shutdown();
         engine::ResourceStore::SetContentRoot(KELVANE_CONTENT_DIR);
         engine::Log::SetConsoleEnabled(true);
     }
-    /// As GameTest::Relaunch, with the content, the backends and a fresh network again.
-    void RelaunchGame() {
-        Relaunch();
-        net.reset();
-        Install();
-    }
-    void Install() {
-        engine::ResourceStore::SetContentRoot(KELVANE_FIXTURES_DIR "/screens");
-        engine::SceneFileLoader::Install();
-        engine::AnimAssetFiles::Install();
-        engine::Haptics::UseRecording();
-        engine::SimulatedAdSettings settings;
-        settings.clock = engine::WorkerClock::Virtual;
-        net = std::make_shared<engine::SimulatedAdNetwork>(settings);
-        net->AttachToFrameLoop();
-        kelvane::AdNetworkProvider::Set(net);
-    }
 
-    /// Builds an object tree from a JSON node and places it in the scene.
-    engine::SceneObject* Build(const nlohmann::json& doc) {
+    /// Builds a template from JSON text and puts a copy into play (awake).
+    engine::SceneObject* Make(const std::string& json) {
         engine::ContentError err;
-        engine::SceneObject* obj = engine::TemplateLoader::BuildDocument(doc, "tests/screens.json", err);
-        EXPECT_NE(obj, nullptr) << err.Text();
-        if (obj) engine::SceneObject::EnterScene({obj});
-        return obj;
-    }
-    /// A started ad service (one frame after it was built).
-    kelvane::Advertising* StartService(int interstitialTimer = 30) {
-        engine::SceneObject* obj = Build(
-            {{"name", "Advertising"},
-             {"components",
-              {{{"type", "Advertising"},
-                {"fields", {{"_adNetworkAppKeyAndroid", "android-key"},
-                            {"_interstitialTimer", interstitialTimer}}}}}}});
-        Frames(1);
-        EXPECT_EQ(kelvane::Advertising::Instance(), obj ? obj->GetComponent<kelvane::Advertising>() : nullptr);
-        return kelvane::Advertising::Instance();
-    }
-    /// Runs frames for the seconds of wall-clock time.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-    /// Runs frames until every queued callback kind has been handled.
-    void Drain(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            net->WaitIdle();
-            if (kelvane::Advertising::PendingCallbacks() == 0) break;
-            Frames(1);
-        }
-        net->WaitIdle();
-        ASSERT_EQ(kelvane::Advertising::PendingCallbacks(), 0u);
-    }
-    /// Runs frames until a rewarded video is available and the queue is empty.
-    void WaitForVideo() {
-        for (int i = 0; i < 600 && !net->IsRewardedVideoAvailable(); ++i) Frames(1);
-        ASSERT_TRUE(net->IsRewardedVideoAvailable());
-        Drain();
-    }
-    /// Requests of the kind made of the network so far.
-    int CountRequests(engine::AdRequestKind kind) const {
-        int n = 0;
-        for (const auto& r : net->Requests()) n += r.kind == kind ? 1 : 0;
-        return n;
+        engine::SceneObject* prototype = engine::TemplateLoader::Build(json, "test.json", err);
+        EXPECT_NE(prototype, nullptr) << err.Text();
+        if (!prototype) return nullptr;
+        engine::SceneObject* copy = engine::Instantiate(prototype);
+        engine::SceneObject::DestroyImmediate(prototype);
+        return copy;
     }
 };
 
-}  // namespace screens_testing
+}  // namespace screens_test
