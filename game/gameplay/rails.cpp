@@ -26,7 +26,6 @@ void Rails::Awake() {
     const Vector2 end = _endPoint->GetTransform().Position();
     _trajectoryLength = Vector2::Distance(start, end);
     _dirNormalized = (end - start).Normalized();
-    _startPos = start;
     _currentPos = start;
     _ready = true;
 }
@@ -41,7 +40,7 @@ void Rails::OnDisable() {
 
 void Rails::DoMoving() {
     if (!_ready || _legRunning) return;
-    _leg = StartRoutine(Leg(false));
+    StartRoutine(Leg(false));
 }
 
 engine::Routine Rails::Leg(bool waitFirst) {
@@ -82,7 +81,7 @@ void Rails::OnLegEnded() {
     const bool secondTurn = frame == _turnFrame;
     _turnFrame = frame;
     if (secondTurn)
-        _leg = StartRoutine(Leg(true));
+        StartRoutine(Leg(true));
     else
         DoMoving();
 }

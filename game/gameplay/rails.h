@@ -49,13 +49,11 @@ private:
     engine::Ref<engine::SceneObject> _endPoint;
     float _speed = 1.0f;
     float _sign = 1.0f;
-    engine::Vector2 _startPos;
     engine::Vector2 _currentPos;
     engine::Vector2 _dirNormalized;
     float _trajectoryLength = 0.0f;
 
     bool _ready = false;
-    engine::RoutineHandle _leg = 0;
     bool _legRunning = false;
     std::int64_t _turnFrame = -1;  // frame of the latest turn
 };

@@ -1,11 +1,13 @@
 #pragma once
 // A clean headless world for the board-piece tests: fresh clocks, statics and preferences,
-// recorded haptics, and boards built from the JSON files under tests/fixtures/gameplay.
+// the shipped content, recorded haptics, and boards built from the JSON files under
+// tests/fixtures/gameplay.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/content/content_error.h"
+#include "engine/content/resource_store.h"
 #include "engine/content/template_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -30,11 +32,13 @@ protected:
         ASSERT_FALSE(dir.Path().empty());
         engine::DataFolder::SetOverride(dir.Path());
         ASSERT_TRUE(engine::PrefsStore::Open(dir.Path()));
+        engine::ResourceStore::SetContentRoot(KELVANE_CONTENT_DIR);
         haptics = &engine::Haptics::UseRecording();
     }
     void TearDown() override {
         Clean();
         engine::Haptics::SetBackend(nullptr);
+        engine::ResourceStore::SetContentRoot(KELVANE_CONTENT_DIR);
         engine::PrefsStore::Close();
         engine::DataFolder::SetOverride("");
         engine::WallClock::SetSource(nullptr);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/gameplay/ball_object.h"
 #include "game/gameplay/teleports_controller.h"
 #include "tests/game/gameplay/board_fixture.h"
@@ -123,6 +125,26 @@ TEST_F(SeamlessTeleportTest, BallDroppedInComesOutOfTheLinkedHoleAndTheBallsSwap
         << "the risen ball flew out";
     EXPECT_TRUE(MiddleOn("A"));
     EXPECT_TRUE(MiddleOn("B"));
+}
+
+// Anything else that falls into the hole while the ball sinks enters the trigger area too;
+// the pass goes on as one pass with one swap.
+TEST_F(SeamlessTeleportTest, SecondBodyFallingInDuringAPassStartsNoSecondSwap) {
+    Start(Build("teleport_board"));
+    BallObject* spare = b->SpareBall();
+    ASSERT_TRUE(FramesUntil([&] { return a->Active(); }, 120));
+    SceneObject* pebble = SceneObject::Create("Pebble");
+    pebble->GetTransform().SetPosition({0.2f, 0.16f});
+    pebble->AddComponent<engine::Rigidbody2D>()->SetVelocity({0.0f, -3.0f});
+    pebble->AddComponent<engine::CircleCollider2D>()->SetRadius(0.05f);
+    ASSERT_TRUE(FramesUntil([&] { return swaps > 0; }, 120));
+    Frames(120);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(controller->OriginalBall(), spare);
+    EXPECT_TRUE(spare->Owner().ActiveSelf());
+    EXPECT_TRUE(spare->Active());
+    EXPECT_FALSE(ball->Owner().ActiveSelf());
+    EXPECT_NEAR((ball->Pos() - b->GetBallPosition(1.0f)).Magnitude(), 0.0f, 1e-4f);
 }
 
 TEST_F(SeamlessTeleportTest, WritingTheBallAlreadyHeldRaisesNothing) {
