@@ -30,8 +30,10 @@ const T* LoadFile(const std::string& path) {
     if (Failures().count(key)) return nullptr;
 
     std::string why, text;
-    bool ok = ContentPath::Check(path, why);
-    if (ok) ok = ContentPath::ReadFile(ContentPath::FileOf(ContentPath::AssetKey(path)), text, why);
+    std::string file = path;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
+    bool ok = ContentPath::Check(file, why);
+    if (ok) ok = ContentPath::ReadFile(ContentPath::Root() + "/" + file, text, why);
     auto record = std::make_unique<T>();
     if (ok) {
         struct Access final : RecordAccess {

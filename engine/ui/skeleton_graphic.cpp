@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "engine/anim/anim_asset_source.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/core/log.h"
 #include "engine/content/field_visitor.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/shape_geometry.h"
@@ -39,8 +42,23 @@ SkeletonGraphic::SkeletonGraphic() : Graphic(false) {}
 
 void SkeletonGraphic::Visit(FieldVisitor& v) {
     Graphic::Visit(v);
+    v.Field("_skeletonFile", _skeletonFile);
     v.Field("_scale", _scale);
     v.Field("_offset", _offset);
+}
+
+void SkeletonGraphic::Awake() {
+    if (_skeletonFile.empty()) return;
+    SkeletonAnimation* animation = GetComponent<SkeletonAnimation>();
+    if (!animation) {
+        Log::Error("SkeletonGraphic on \"" + Name() + "\": no SkeletonAnimation for \"" +
+                   _skeletonFile + "\"");
+        return;
+    }
+    const SkeletonData* data = AnimAssetSource<SkeletonData>::Load(_skeletonFile);
+    if (!data) return;  // the source logged why
+    // The source keeps its data for the whole run; the animation only borrows it.
+    animation->SetSkeletonData(std::shared_ptr<const SkeletonData>(data, [](const SkeletonData*) {}));
 }
 
 void SkeletonGraphic::Draw(const UIDrawContext& ctx) {

@@ -1,5 +1,6 @@
 #pragma once
 // SkeletonGraphic: draws the SkeletonAnimation on the same object inside a canvas.
+#include <string>
 #include <vector>
 
 #include "engine/anim/skeleton.h"
@@ -13,7 +14,9 @@ namespace engine {
 /// filled like the SkeletonRenderer's, in their colour × slot tint × the draw colour (with
 /// the canvas groups' alpha). The object's Transform does not place the skeleton here: the
 /// rectangle does. Does not stop the pointer unless RaycastTarget() is set. Without a
-/// SkeletonAnimation, or before its data is loaded, nothing is drawn.
+/// SkeletonAnimation, or before its data is loaded, nothing is drawn. SkeletonFile(), when
+/// set, gives that animation its data at creation: a content file read through
+/// AnimAssetSource ("anims/loading" for content/anims/loading.json).
 class SkeletonGraphic : public Graphic {
 public:
     ENGINE_COMPONENT(SkeletonGraphic)
@@ -21,6 +24,11 @@ public:
     SkeletonGraphic();
     void Visit(FieldVisitor& v) override;
     void Draw(const UIDrawContext& ctx) override;
+    /// Hands the skeleton of SkeletonFile() to the SkeletonAnimation on the object.
+    void Awake() override;
+
+    /// The skeleton file for the animation on the object; empty leaves it alone.
+    const std::string& SkeletonFile() const { return _skeletonFile; }
 
     /// Canvas units per skeleton unit (default 100).
     float Scale() const { return _scale; }
@@ -30,6 +38,7 @@ public:
     void SetOffset(Vector2 o) { _offset = o; }
 
 private:
+    std::string _skeletonFile;
     float _scale = 100.0f;
     Vector2 _offset{};
 
