@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/anim_asset_files.h"
 #include "engine/app/app.h"
 #include "engine/content/resource_store.h"
 #include "engine/content/scene_file_loader.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_input_bridge.h"
 #include "game/foundation/main_manager.h"
 
 namespace kelvane {
@@ -49,6 +51,8 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::MediaPath::SetRoot(options.contentDir);
     }
     engine::SceneFileLoader::Install();
+    engine::AnimAssetFiles::Install();
+    engine::UIInputBridge::Install();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
     if (options.headless) {
@@ -61,7 +65,8 @@ bool GameBoot::Boot(const GameOptions& options) {
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
 
-    const char* first = options.sandbox ? "Sandbox" : "Boot";
+    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
+    const char* first = options.sandbox ? "Sandbox" : "Loading";
     if (!engine::World::LoadScene(first)) return false;
     // The start-up hook: runs after the first scene's objects were created.
     MainManager::FirstInit();
