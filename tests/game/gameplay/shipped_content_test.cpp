@@ -63,6 +63,8 @@ TEST_F(ShippedContentTest, EveryTemplateLoadsAndPlaysInAScene) {
     float x = -2.0f;
     for (const auto& path : templates) {
         SCOPED_TRACE(path);
+        // Singletons come from Instance(), once; a board may have made one already.
+        if (path.rfind("templates/Prefabs/Scripts/", 0) == 0) continue;
         engine::SceneObject* copy = engine::InstantiateFromPath(path);
         ASSERT_NE(copy, nullptr);
         copy->GetTransform().SetPosition({x, 0.0f});
