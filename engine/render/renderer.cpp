@@ -202,9 +202,23 @@ void Renderer::BeginFrame(Color clear) {
     m.drawCalls = 0;
     ++m.frameIndex;
     Color32 c = Color32::From(clear);
+    SDL_RenderSetClipRect(m.sdl, nullptr);
     SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m.sdl);
+}
+
+void Renderer::SetClipRect(int x, int y, int width, int height) {
+    Impl& m = *_impl;
+    m.Flush();
+    const SDL_Rect r{x, y, std::max(width, 0), std::max(height, 0)};
+    SDL_RenderSetClipRect(m.sdl, &r);
+}
+
+void Renderer::ClearClipRect() {
+    Impl& m = *_impl;
+    m.Flush();
+    SDL_RenderSetClipRect(m.sdl, nullptr);
 }
 
 void Renderer::Flush() {

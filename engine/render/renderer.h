@@ -92,6 +92,14 @@ public:
     void DrawTexture(const Texture& texture, float x, float y, float w, float h,
                      Color color = Color::White());
 
+    // Clipping --------------------------------------------------------------------
+    /// Limits drawing to the rectangle in target pixels (origin top-left); the triangles
+    /// batched so far are sent first. A rectangle of no area lets nothing through.
+    /// BeginFrame lifts the clip.
+    void SetClipRect(int x, int y, int width, int height);
+    /// Lets drawing reach the whole target again (the batched triangles are sent first).
+    void ClearClipRect();
+
     // Textures --------------------------------------------------------------------
     /// The image file (PNG and the other SDL_image formats), cached by path for the
     /// renderer's life. nullptr when it does not load (logged once).
