@@ -26,6 +26,9 @@ public:
     virtual int VideoAdsCount() const = 0;
     /// Whether coins can unlock the item.
     virtual bool CanBeSell() const = 0;
+
+    /// A coin item: coins can unlock it and no videos are asked for it.
+    bool IsCoinItem() const { return CanBeSell() && VideoAdsCount() < 1; }
 };
 
 }  // namespace kelvane

@@ -144,6 +144,9 @@ struct BadAsset {
     const char* name;
     std::string text;
     std::string message;
+    // The known kinds include the game's own asset kinds, linked into the same binary, so
+    // only the start of that message is fixed.
+    bool startsWith = false;
 };
 std::ostream& operator<<(std::ostream& os, const BadAsset& c) { return os << c.name; }
 
@@ -152,7 +155,12 @@ class AssetErrors : public ContentTest, public ::testing::WithParamInterface<Bad
 TEST_P(AssetErrors, OneClearError) {
     ContentError err;
     EXPECT_EQ(AssetStore::Build(GetParam().text, "a.json", err), nullptr);
-    EXPECT_EQ(err.Text(), GetParam().message);
+    if (GetParam().startsWith) {
+        EXPECT_EQ(err.Text().substr(0, GetParam().message.size()), GetParam().message);
+        EXPECT_NE(err.Text().find("TestPalette, "), std::string::npos) << err.Text();
+    } else {
+        EXPECT_EQ(err.Text(), GetParam().message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"NoKind", R"({"_prices": []})",
                  R"(a.json: expected an asset object {"kind": "AssetType", fields...}, got an object without a "kind" name)"},
         BadAsset{"UnknownKind", R"({"kind": "Nope"})",
-                 R"(a.json: unknown kind "Nope" of Asset (known: TestPalette, TestPrices))"},
+                 R"(a.json: unknown kind "Nope" of Asset (known: )", true},
         BadAsset{"FieldType", R"({"kind": "TestPrices", "_prices": [1, "two"]})",
                  R"(a.json: field "_prices[1]": expected an integer, got "two")"},
         BadAsset{"UnknownField", R"({"kind": "TestPrices", "_price": []})",

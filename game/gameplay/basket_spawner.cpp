@@ -1,0 +1,7 @@
+#include "game/gameplay/basket_spawner.h"
+
+namespace kelvane {
+
+ENGINE_REGISTER_COMPONENT(BasketSpawner);
+
+}  // namespace kelvane
