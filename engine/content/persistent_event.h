@@ -67,3 +67,9 @@ private:
 #define ENGINE_REGISTER_METHOD(Type, Method)                                              \
     static const bool kEngineMethod_##Type##_##Method = ::engine::MethodRegistry::Register( \
         #Type, #Method, [](::engine::Component& c) { static_cast<Type&>(c).Method(); })
+
+/// As ENGINE_REGISTER_METHOD, for a type whose content name differs from its C++ name
+/// (ENGINE_COMPONENT_AS). Use inside the type's namespace, in a .cpp file.
+#define ENGINE_REGISTER_METHOD_AS(Type, Name, Method)                                     \
+    static const bool kEngineMethod_##Type##_##Method = ::engine::MethodRegistry::Register( \
+        Name, #Method, [](::engine::Component& c) { static_cast<Type&>(c).Method(); })
