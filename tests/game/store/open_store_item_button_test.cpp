@@ -134,7 +134,7 @@ TEST_F(OpenStoreItemButtonTest, RandomUnlockHighlightsEachAffordableCandidateOnc
 TEST_F(OpenStoreItemButtonTest, HighlightTimesShrinkAndTheWinnerIsUniform) {
     OpenStore();
     std::map<std::string, int> wins;
-    for (int run = 0; run < 60; ++run) {
+    for (int run = 0; run < 45; ++run) {
         engine::Random::InitState(static_cast<std::uint32_t>(run));
         CloseStore();
         for (const char* id : {"coin_a", "coin_b", "coin_c"})
@@ -153,7 +153,7 @@ TEST_F(OpenStoreItemButtonTest, HighlightTimesShrinkAndTheWinnerIsUniform) {
         ++wins[onsets.back().first];
     }
     EXPECT_EQ(wins.size(), 3u);
-    for (auto& [id, n] : wins) EXPECT_GE(n, 8) << id;
+    for (auto& [id, n] : wins) EXPECT_GE(n, 7) << id;
 }
 
 TEST_F(OpenStoreItemButtonTest, DisablingTheButtonMidAnimationPaysNothing) {

@@ -34,7 +34,7 @@ TEST_P(StoreScrollSnapDragTest, DragEndsOnTheRightPage) {
     std::vector<int> reports;
     scroll->OnChangeIndex.Subscribe([&](int i) { reports.push_back(i); });
     const float startX = c.pages > 0 ? 1000.0f : 80.0f;
-    Drag({startX, 960.0f}, -c.pages * kPage, c.step);
+    Drag({startX, 700.0f}, -c.pages * kPage, c.step);
     Settle();
     EXPECT_EQ(scroll->CurrentIndex(), c.endPage);
     EXPECT_FLOAT_EQ(ContentX(), -kPage * static_cast<float>(c.endPage));
