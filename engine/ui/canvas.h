@@ -14,6 +14,8 @@
 // hierarchy order (parent first, then children in sibling order), the graphics of one
 // object in component order; what draws last is on top and takes the pointer first. A
 // Canvas nested under another canvas is drawn with its parent, as a plain object.
+// Other overlays share the order numbers (give developer views orders above the canvases).
+// RenderSystem::Shutdown() drops the overlays: a canvas draws again once re-enabled.
 #include <vector>
 
 #include "engine/content/type_registry.h"

@@ -22,6 +22,15 @@ namespace engine {
 
 namespace {
 
+static_assert(static_cast<int>(TouchPhase::Began) == static_cast<int>(EPointerPhase::Began) &&
+                  static_cast<int>(TouchPhase::Moved) == static_cast<int>(EPointerPhase::Moved) &&
+                  static_cast<int>(TouchPhase::Stationary) ==
+                      static_cast<int>(EPointerPhase::Stationary) &&
+                  static_cast<int>(TouchPhase::Ended) == static_cast<int>(EPointerPhase::Ended) &&
+                  static_cast<int>(TouchPhase::Canceled) ==
+                      static_cast<int>(EPointerPhase::Canceled),
+              "touch phases map one to one onto pointer phases");
+
 constexpr float kDefaultDragThreshold = 20.0f;
 constexpr float kReferenceShortSide = 1080.0f;
 constexpr double kMultiClickSeconds = 0.3;
@@ -285,6 +294,13 @@ void EventSystem::ProcessPointer(int fingerId, EPointerPhase phase, Vector2 scre
             ProcessRelease(*rec, phase == EPointerPhase::Canceled);
             break;
     }
+}
+
+void EventSystem::ProcessTouches(const std::vector<Touch>& touches) {
+    // A copy: a handler may feed the input layer, which rebuilds its list.
+    const std::vector<Touch> frame = touches;
+    for (const Touch& t : frame)
+        ProcessPointer(t.fingerId, static_cast<EPointerPhase>(t.phase), t.position);
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) {

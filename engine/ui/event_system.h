@@ -2,7 +2,9 @@
 // EventSystem: pointer input for the canvases, per finger.
 //
 // The input layer reports every touch each frame through ProcessPointer (finger id, phase,
-// screen position in pixels, origin bottom-left); the mouse arrives as one more finger.
+// screen position in pixels, origin bottom-left), or all of them through ProcessTouches;
+// the mouse arrives as one more finger. Input::IsPointerOverUI answers through
+// PointerOverProvider().
 // The event system has no frame hook and no component of its own: everything happens
 // inside ProcessPointer, so presses, clicks and drags reach their handlers in the frame's
 // Input phase, before Start, FixedUpdate and Update. IsPointerOverUI answers at any time
@@ -22,8 +24,10 @@
 // Handlers run on the main thread and may destroy or deactivate anything, themselves
 // included: the event system holds every target by Ref and checks it before each call.
 #include <functional>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/touch.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
@@ -37,6 +41,10 @@ public:
     /// frame's Input phase. Positions are screen pixels, origin bottom-left, y up; a
     /// position that is not finite keeps the finger where it was (a press with one is dropped).
     static void ProcessPointer(int fingerId, EPointerPhase phase, Vector2 screenPos);
+
+    /// ProcessPointer for each of the frame's touches, in order (Input::Touches(), right
+    /// after the input layer has applied the frame's events).
+    static void ProcessTouches(const std::vector<Touch>& touches);
 
     /// True when the finger (down now, or released or cancelled during the current frame)
     /// is over a raycast-target graphic of an enabled root canvas, outside canvas groups

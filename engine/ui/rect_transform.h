@@ -17,7 +17,7 @@
 // Local coordinates have their origin at the pivot, so Rect() is (-pivot * size, size).
 //
 // Rect() is computed on demand and cached; a change of the fields, of a parent's
-// rectangle, of the parent itself or of the screen recomputes them on the next query.
+// rectangle, of the parent itself or of the screen recomputes it on the next query.
 #include <array>
 #include <cstdint>
 
@@ -90,8 +90,8 @@ public:
     /// The root canvas on or above this object; nullptr outside every canvas.
     Canvas* RootCanvas() const;
 
-    /// Increases whenever the computed rectangle or pivot position changes, so dependents
-    /// can tell that their cache is stale.
+    /// Takes a new, never used value whenever the computed rectangle or pivot position
+    /// changes, so dependents can tell that their cache is stale.
     std::uint64_t LayoutStamp() const;
 
 private:

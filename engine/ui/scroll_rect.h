@@ -70,7 +70,7 @@ public:
     /// Velocity of the content, canvas units per second.
     Vector2 Velocity() const { return _velocity; }
     void SetVelocity(Vector2 v) { _velocity = v; }
-    /// Stops gliding and springing at once.
+    /// Stops the glide at once (content past an edge still springs back).
     void StopMovement() { _velocity = {}; }
     /// True while a finger drags the content.
     bool IsDragging() const { return _dragging; }

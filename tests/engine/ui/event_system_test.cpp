@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/content/persistent_event.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -286,6 +288,37 @@ TEST_F(EventSystemTest, AuthoredCallsRunOnClickAndHandlersMayTearDownTheirOwnPan
     Frame();
     EXPECT_EQ(other, 0);
     EXPECT_FALSE(EventSystem::IsPointerOverUI(3));
+}
+
+TEST_F(EventSystemTest, TouchesOfTheInputLayerReachTheButtonsAndAnswerPointerOver) {
+    Input::SetScreenSize(1080, 1920);
+    ScriptedInput fingers;  // the input layer's frame hook comes first
+    World::AddHook(FramePhase::Input, [](float) { EventSystem::ProcessTouches(Input::Touches()); });
+    Input::SetPointerOverUIProvider(EventSystem::PointerOverProvider());
+    int clicks = 0;
+    MakeButton("Play", *canvas, {0, 0}, {300, 200}, &clicks);
+
+    fingers.Down(70, kCentre);
+    fingers.Down(71, {100, 100});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_TRUE(Input::IsPointerOverUI(Input::GetTouch(0).fingerId));
+    EXPECT_FALSE(Input::IsPointerOverUI(Input::GetTouch(1).fingerId));
+    fingers.Up(70, kCentre + Vector2{10, 0});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    // A tap within one frame: the input layer shows Began, then Ended in the next frame.
+    fingers.Down(72, kCentre);
+    fingers.Up(72, kCentre);
+    Frames(2);
+    EXPECT_EQ(clicks, 2);
+    // Losing the focus cancels the held finger without a click.
+    fingers.Down(73, kCentre);
+    Frame();
+    fingers.FocusLost();
+    fingers.Up(73, kCentre);
+    Frames(2);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(EventSystemTest, CancelAllEndsPressesWithoutClicks) {
