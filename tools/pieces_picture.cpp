@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "game/foundation/saves.h"
 #include "game/gameplay/ball_object.h"
+#include "game/gameplay/basket.h"
 #include "game/gameplay/key_spawner.h"
 #include "game/gameplay/object_spawner.h"
 #include "game/store/skin_item_settings.h"
@@ -95,8 +96,14 @@ bool RenderBoard(const Options& o) {
 
     kelvane::Saves::SelectedStoreItem().SetValue(o.skin);
     for (auto* keys : board->GetComponentsInChildren<kelvane::KeySpawner>()) keys->SpawnKey();
+    engine::Color ballColor = engine::Color::White();
     for (auto* spawner : board->GetComponentsInChildren<kelvane::ObjectSpawner>())
-        if (auto* ball = dynamic_cast<kelvane::BallObject*>(spawner->SpawnObject())) ball->SetActive(true);
+        if (auto* ball = dynamic_cast<kelvane::BallObject*>(spawner->SpawnObject())) {
+            ball->SetActive(true);
+            ballColor = ball->BallColor();
+        }
+    // The basket shows its fluid as it does once a ball is in.
+    for (auto* basket : board->GetComponentsInChildren<kelvane::Basket>()) basket->PlayEffect(ballColor, nullptr);
     for (int i = 0; i < o.frames; ++i) engine::World::Frame(kFrame);
     const bool saved = engine::RenderSystem::SaveScreenshot(o.out);
     engine::World::DestroyAll();

@@ -92,8 +92,30 @@ bool RendererComponent::HasPropertyOverride(const std::string& name) const {
     return false;
 }
 
+void RendererComponent::SetPropertyFloat(const std::string& name, float value) {
+    for (auto& [n, v] : _floatOverrides)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    _floatOverrides.emplace_back(name, value);
+}
+
+float RendererComponent::GetPropertyFloat(const std::string& name, float fallback) const {
+    for (const auto& [n, v] : _floatOverrides)
+        if (n == name) return v;
+    return fallback;
+}
+
+bool RendererComponent::HasPropertyFloat(const std::string& name) const {
+    for (const auto& o : _floatOverrides)
+        if (o.first == name) return true;
+    return false;
+}
+
 void RendererComponent::ClearOverrides() {
     _overrides.clear();
+    _floatOverrides.clear();
 }
 
 Color RendererComponent::DefaultPropertyColor(const std::string&) const {

@@ -50,7 +50,14 @@ public:
     Color GetPropertyColor(const std::string& name) const;
     /// True when the property has an override.
     bool HasPropertyOverride(const std::string& name) const;
-    /// Removes every override; the base colours show again.
+    /// Overrides a float property of this renderer only ("_Size"); renderers that know the
+    /// name read it, the others keep it for effects and tools.
+    void SetPropertyFloat(const std::string& name, float value);
+    /// The float property's override, or fallback when it has none.
+    float GetPropertyFloat(const std::string& name, float fallback = 0.0f) const;
+    /// True when the float property has an override.
+    bool HasPropertyFloat(const std::string& name) const;
+    /// Removes every override, colours and floats; the base colours show again.
     void ClearOverrides();
     /// The colour drawn: the "_Color" override when set, else the base colour.
     Color MaterialColor() const { return GetPropertyColor("_Color"); }
@@ -77,6 +84,7 @@ private:
     int _sortingLayer = 0;
     int _sortingOrder = 0;
     std::vector<std::pair<std::string, Color>> _overrides;
+    std::vector<std::pair<std::string, float>> _floatOverrides;
     std::uint64_t _creationIndex;
     std::size_t _slot = static_cast<std::size_t>(-1);  // index in the enabled list
 };

@@ -15,6 +15,8 @@ void BallSkin::Visit(engine::FieldVisitor& v) { v.Field("_skinsList", _skinsList
 
 SkinsList* BallSkin::Skins() const { return _skinsList.Get(); }
 
+SkinItemSettings* BallSkin::CurrentSkin() const { return _currentSkin.Get(); }
+
 void BallSkin::Awake() {
     PrefsString& selected = Saves::SelectedStoreItem();
     if (SkinsList* list = Skins(); list && !list->Find(selected.Value())) {
@@ -38,14 +40,15 @@ void BallSkin::OnDestroy() {
 void BallSkin::SkinChangedHandler(const std::string& id) {
     for (engine::Transform* child : GetTransform().Children())
         engine::SceneObject::Destroy(&child->Owner());
-    SkinsList* list = Skins();
-    _currentSkin = list ? list->Find(id) : nullptr;
-    if (!_currentSkin) {
+    const SkinsList* list = Skins();
+    const auto* ref = list ? list->FindRef(id) : nullptr;
+    _currentSkin = ref ? *ref : engine::AssetRef<SkinItemSettings>{};
+    const SkinItemSettings* skin = _currentSkin.Get();
+    if (!skin) {
         engine::Log::Error("BallSkin on " + Name() + ": no skin with id \"" + id + "\"");
         return;
     }
-    engine::SceneObject* look =
-        engine::Instantiate(_currentSkin->Template().Prototype(), &GetTransform(), true);
+    engine::SceneObject* look = engine::Instantiate(skin->Template().Prototype(), &GetTransform(), true);
     if (!look) return;
     engine::Transform& t = look->GetTransform();
     t.SetLocalPosition({0.0f, 0.0f});

@@ -28,7 +28,7 @@ public:
     void OnDestroy() override;
 
     /// The skin shown now; nullptr before creation or when the selection is unknown.
-    SkinItemSettings* CurrentSkin() const { return _currentSkin; }
+    SkinItemSettings* CurrentSkin() const;
     /// The skin catalogue (nullptr when unset or missing).
     SkinsList* Skins() const;
     /// Replaces the look with a copy of the skin with this id, at the object's origin with
@@ -38,7 +38,7 @@ public:
 
 private:
     engine::AssetRef<SkinsList> _skinsList;
-    SkinItemSettings* _currentSkin = nullptr;  // assets live as long as the asset store
+    engine::AssetRef<SkinItemSettings> _currentSkin;  // by path: it never dangles
     engine::EventToken _selectionToken = 0;
     bool _subscribed = false;
 };

@@ -11,7 +11,8 @@ public:
     static bool TryVibrate();
 
 private:
-    /// Earliest game time (s) of the next coin vibration; kept for the whole run.
+    /// Earliest game time (s) of the next coin vibration; kept for the whole run (a statics
+    /// reset, as at a relaunch, starts it again with the game clock).
     static inline double _timeAllowed = 0.0;
 };
 

@@ -18,6 +18,8 @@ public:
     const std::vector<engine::AssetRef<SkinItemSettings>>& Skins() const { return _skins; }
     /// The first skin whose id equals id (ordinal comparison), or nullptr.
     SkinItemSettings* Find(const std::string& id) const;
+    /// The reference of that skin, or nullptr.
+    const engine::AssetRef<SkinItemSettings>* FindRef(const std::string& id) const;
     /// The first skin whose authored lock flag is off, or nullptr.
     SkinItemSettings* FirstUnlocked() const;
 

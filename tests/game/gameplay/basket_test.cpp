@@ -8,6 +8,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/haptics.h"
+#include "engine/render/renderer_component.h"
 #include "game/foundation/saves.h"
 #include "game/gameplay/ball_object.h"
 #include "game/gameplay/i_fluid_effect.h"
@@ -158,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, BasketVibration,
 
 TEST_F(BasketTest, EffectTakesTheBallColourAndPassesTheFinishedCallback) {
     auto* fluid = engine::SceneObject::Create("Basket2")->AddComponent<FluidProbe>();
-    auto* withFluid = fluid->Owner().AddComponent<Basket>();
+    auto* withProbe = fluid->Owner().AddComponent<Basket>();
     const engine::Color ballColor{0.2f, 0.4f, 0.9f, 1.0f};
     int finished = 0;
-    withFluid->PlayEffect(ballColor, [&] { ++finished; });
+    withProbe->PlayEffect(ballColor, [&] { ++finished; });
     EXPECT_EQ(fluid->plays, 1);
     EXPECT_EQ(fluid->newColor, ballColor);
     EXPECT_EQ(fluid->oldColor, ballColor);
@@ -170,9 +171,29 @@ TEST_F(BasketTest, EffectTakesTheBallColourAndPassesTheFinishedCallback) {
     fluid->finished();
     EXPECT_EQ(finished, 1);
 
-    // The shipped basket without a fluid effect does nothing and never calls back.
-    basket->PlayEffect(ballColor, [&] { ++finished; });
+    // Without a fluid effect nothing happens and nothing calls back.
+    auto* bare = engine::SceneObject::Create("Basket3")->AddComponent<Basket>();
+    EXPECT_EQ(bare->Fluids(), nullptr);
+    bare->PlayEffect(ballColor, [&] { ++finished; });
     Seconds(2.0);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(BasketTest, ShippedBasketFillsInTheBallColourAndCallsBackAfterOneSecond) {
+    ASSERT_NE(basket->Fluids(), nullptr);
+    auto* body = basket->Owner().GetTransform().Find("FluidArea/Fluid");
+    ASSERT_NE(body, nullptr);
+    auto* shape = body->Owner().GetComponent<engine::RendererComponent>();
+    Frames(2);
+    EXPECT_EQ(shape->MaterialColor().a, 0.0f);  // no fluid before the ball is in
+
+    const engine::Color ballColor{0.9f, 0.3f, 0.1f, 1.0f};
+    int finished = 0;
+    basket->PlayEffect(ballColor, [&] { ++finished; });
+    Seconds(0.95);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(shape->MaterialColor(), ballColor);
+    Seconds(0.1);
     EXPECT_EQ(finished, 1);
 }
 

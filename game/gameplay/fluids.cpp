@@ -1,0 +1,92 @@
+#include "game/gameplay/fluids.h"
+
+#include "engine/anim/animated_property.h"
+#include "engine/anim/animator.h"
+#include "engine/content/field_visitor.h"
+#include "engine/content/persistent_event.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer_component.h"
+#include "game/foundation/common_routines.h"
+
+namespace kelvane {
+
+ENGINE_REGISTER_COMPONENT(Fluids);
+ENGINE_REGISTER_METHOD(Fluids, Cut);
+
+namespace {
+
+// The fill animation drives these values through clips.
+const bool kAnimated = [] {
+    engine::AnimatedProperty::RegisterFloatOf<Fluids>(
+        "Fluids._levelOld", [](Fluids& f, float v) { f.SetLevelOld(v); });
+    engine::AnimatedProperty::RegisterFloatOf<Fluids>("Fluids._level",
+                                                      [](Fluids& f, float v) { f.SetLevel(v); });
+    engine::AnimatedProperty::RegisterFloatOf<Fluids>("Fluids._blend",
+                                                      [](Fluids& f, float v) { f.SetBlend(v); });
+    return true;
+}();
+
+// Height of a full fluid body above the empty one (local units).
+constexpr float kFullHeight = 1.2f;
+
+}  // namespace
+
+void Fluids::Visit(engine::FieldVisitor& v) {
+    v.Field("_animator", _animator);
+    v.Field("_levelOld", _levelOld);
+    v.Field("_level", _level);
+    v.Field("_colorOld", _colorOld);
+    v.Field("_color", _color);
+    v.Field("_blend", _blend);
+    v.Field("_curve", _curve);
+    v.Field("_fluid", _fluid);
+    v.Field("_ps", _ps);
+    v.Field("_renderers", _renderers);
+}
+
+void Fluids::Awake() {
+    _blend = 0.0f;
+    UpdateFluidState();
+}
+
+void Fluids::OnAnimationEvent(const std::string& name) {
+    if (name == "Cut") Cut();
+}
+
+void Fluids::Play(std::function<void()> onFinished) {
+    if (_animator) _animator->SetTrigger("Cut");
+    StartRoutine(FollowEveryFrame());
+    StartRoutine(CommonRoutines::WaitSecs(1.0f, std::move(onFinished)));
+}
+
+void Fluids::Cut() {
+    if (!_ps) return;
+    // Stopped first, so that a splash still playing starts its cycle again.
+    _ps->Stop();
+    _ps->Clear();
+    _ps->Play();
+}
+
+void Fluids::UpdateFluidState() {
+    const float blend = engine::mathf::Clamp01(_blend);
+    const float t = engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, blend));
+    const float w = _curve.Evaluate(t);
+    if (_fluid) {
+        engine::Transform& body = _fluid->GetTransform();
+        body.SetLocalScale({w, 1.0f});
+        body.SetLocalPosition({0.0f, kFullHeight * t});
+    }
+    const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
+    for (const auto& r : _renderers)
+        if (r) r->SetPropertyColor("_Color", color);
+}
+
+engine::Routine Fluids::FollowEveryFrame() {
+    for (;;) {
+        UpdateFluidState();
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,90 @@
+#include "game/gameplay/rails.h"
+
+#include "engine/content/field_visitor.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace kelvane {
+
+ENGINE_REGISTER_COMPONENT(Rails);
+
+using engine::Vector2;
+
+void Rails::Visit(engine::FieldVisitor& v) {
+    v.Field("_startPoint", _startPoint);
+    v.Field("_endPoint", _endPoint);
+    v.Field("_speed", _speed);
+}
+
+void Rails::Awake() {
+    if (!_startPoint || !_endPoint) {
+        engine::Log::Error("Rails on \"" + Name() + "\": the start or end point is missing");
+        return;
+    }
+    const Vector2 start = _startPoint->GetTransform().Position();
+    const Vector2 end = _endPoint->GetTransform().Position();
+    _trajectoryLength = Vector2::Distance(start, end);
+    _dirNormalized = (end - start).Normalized();
+    _startPos = start;
+    _currentPos = start;
+    _ready = true;
+}
+
+void Rails::OnEnable() {
+    DoMoving();
+}
+
+void Rails::OnDisable() {
+    _legRunning = false;
+}
+
+void Rails::DoMoving() {
+    if (!_ready || _legRunning) return;
+    _leg = StartRoutine(Leg(false));
+}
+
+engine::Routine Rails::Leg(bool waitFirst) {
+    _legRunning = true;
+    if (waitFirst) co_await engine::NextFrame{};
+    for (;;) {
+        // The points may have been destroyed since the track was taken.
+        if (!_startPoint || !_endPoint) {
+            _legRunning = false;
+            co_return;
+        }
+        const Vector2 candidate =
+            _currentPos + _dirNormalized * (_sign * _speed * engine::Time::DeltaTime());
+        const float covered = _sign > 0.0f
+                                  ? Vector2::Distance(_startPoint->GetTransform().Position(), candidate)
+                                  : Vector2::Distance(candidate, _endPoint->GetTransform().Position());
+        // A track of no length counts as covered at once.
+        const float ratio = _trajectoryLength > 0.0f ? covered / _trajectoryLength : 1.0f;
+        if (ratio < 1.0f) {
+            _currentPos = candidate;
+            GetTransform().SetPosition(candidate);
+            co_await engine::NextFrame{};
+            continue;
+        }
+        GetTransform().SetPosition(_sign > 0.0f ? _endPoint->GetTransform().Position()
+                                                : _startPoint->GetTransform().Position());
+        _legRunning = false;
+        OnLegEnded();
+        co_return;
+    }
+}
+
+void Rails::OnLegEnded() {
+    _sign = -_sign;
+    // A second turn in one frame means a leg shorter than one step (a stall or a track of
+    // no length): the next leg waits for the next frame instead of turning for ever.
+    const std::int64_t frame = engine::Time::FrameCount();
+    const bool secondTurn = frame == _turnFrame;
+    _turnFrame = frame;
+    if (secondTurn)
+        _leg = StartRoutine(Leg(true));
+    else
+        DoMoving();
+}
+
+}  // namespace kelvane

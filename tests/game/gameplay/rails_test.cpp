@@ -1,0 +1,114 @@
+#include "game/gameplay/rails.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/game/gameplay/board_fixture.h"
+
+using engine::SceneObject;
+using engine::Vector2;
+using kelvane::Rails;
+
+namespace {
+
+struct RailCase {
+    const char* name;
+    Vector2 end;  // the start point is at the origin
+    float speed;  // units per second
+    float dt;     // frame time, seconds
+};
+
+class RailsTurnTest : public gameplay_test::BoardTest,
+                      public ::testing::WithParamInterface<RailCase> {};
+
+TEST_P(RailsTurnTest, TurnsAtMostOneFrameStepShortOfEachEnd) {
+    const RailCase& c = GetParam();
+    SceneObject* root = Build("rail_board");
+    At(root, "EndPoint").GetTransform().SetPosition(c.end);
+    Get<Rails>(root, "Carriage")->SetSpeed(c.speed);
+    Play(root);
+    auto* rails = Get<Rails>(root, "Carriage");
+    const engine::Transform& carriage = At(root, "Carriage").GetTransform();
+
+    const float length = c.end.Magnitude();
+    const Vector2 dir = c.end / length;
+    const float step = c.speed * c.dt;
+    const float legSeconds = length / c.speed;
+    ASSERT_FLOAT_EQ(rails->TrajectoryLength(), length);
+
+    std::vector<int> turnFrames;
+    float before = 0.0f;  // progress along the track at the end of the previous frame
+    float sign = rails->Sign();
+    const int frames = static_cast<int>(std::ceil(3.5f * legSeconds / c.dt));
+    for (int f = 1; f <= frames; ++f) {
+        Frames(1, c.dt);
+        const Vector2 p = carriage.Position();
+        const float progress = Vector2::Dot(p, dir);
+        ASSERT_NEAR(Vector2::Dot(p, {-dir.y, dir.x}), 0.0f, 1e-4f) << "off the track";
+        ASSERT_GE(progress, -1e-4f);
+        ASSERT_LE(progress, length + 1e-4f);
+        if (rails->Sign() != sign) {
+            turnFrames.push_back(f);
+            // The turn happens at the last position inside the old leg, within one step of
+            // the end, and the new leg takes its first step from there in the same frame.
+            const float shortOfEnd = sign > 0 ? length - before : before;
+            EXPECT_GT(shortOfEnd, 0.0f) << "frame " << f;
+            EXPECT_LE(shortOfEnd, step + 1e-4f) << "frame " << f;
+            EXPECT_NEAR(progress, before - sign * step, 1e-4f) << "frame " << f;
+            sign = rails->Sign();
+        }
+        before = progress;
+    }
+    ASSERT_EQ(turnFrames.size(), 3u) << "out, back and out again";
+    // Each leg ends up to one step early, so turn i comes up to i + 1 frames early.
+    for (std::size_t i = 0; i < turnFrames.size(); ++i)
+        EXPECT_NEAR(turnFrames[i] * c.dt, (i + 1) * legSeconds, (i + 1) * c.dt + 1e-4f)
+            << "turn " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, RailsTurnTest,
+    ::testing::Values(RailCase{"TwoUnitsAtOnePerSecond", {2, 0}, 1.0f, 1.0f / 60.0f},
+                      RailCase{"DiagonalFast", {1.5f, 2}, 2.5f, 1.0f / 60.0f},
+                      RailCase{"BackwardsAtThirtyFps", {-3, 1}, 1.0f, 1.0f / 30.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using RailsTest = gameplay_test::BoardTest;
+
+// A track of no length, or a frame longer than a whole leg, turns at most twice per frame
+// and never leaves the track, instead of turning for ever within one frame.
+TEST_F(RailsTest, TrackShorterThanOneStepStaysOnTheTrack) {
+    SceneObject* root = Build("rail_board");
+    At(root, "EndPoint").GetTransform().SetPosition({0, 0});
+    Play(root);
+    Frames(5);
+    EXPECT_EQ(At(root, "Carriage").GetTransform().Position(), Vector2(0, 0));
+
+    Clean();
+    root = Spawn("rail_board");
+    Frames(3, 5.0f);  // each frame covers more than two legs
+    const Vector2 p = At(root, "Carriage").GetTransform().Position();
+    EXPECT_NEAR(p.y, 0.0f, 1e-5f);
+    EXPECT_GE(p.x, 0.0f);
+    EXPECT_LE(p.x, 2.0f);
+    Frames(60);
+    EXPECT_GT(At(root, "Carriage").GetTransform().Position().x, 0.0f) << "still moving";
+}
+
+TEST_F(RailsTest, ResumesWhereItStoppedWhenEnabledAgain) {
+    SceneObject* root = Spawn("rail_board");
+    Frames(30);
+    auto* rails = Get<Rails>(root, "Carriage");
+    const Vector2 stopped = At(root, "Carriage").GetTransform().Position();
+    rails->SetEnabled(false);
+    Frames(30);
+    EXPECT_EQ(At(root, "Carriage").GetTransform().Position(), stopped);
+    rails->SetEnabled(true);
+    Frames(30);
+    EXPECT_NEAR(At(root, "Carriage").GetTransform().Position().x, stopped.x + 0.5f, 0.02f);
+}
+
+}  // namespace
