@@ -10,7 +10,9 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(ClosePanelButton);
 
-void ClosePanelButton::Visit(engine::FieldVisitor& v) { v.Field("_button", _button); }
+void ClosePanelButton::Visit(engine::FieldVisitor& v) {
+    v.Field("_button", _button);
+}
 
 void ClosePanelButton::Awake() {
     if (!_button) _button.Reset(GetComponent<engine::Button>());

@@ -24,7 +24,8 @@ static_assert(static_cast<int>(engine::EHapticPattern::Selection) == 0 &&
 /// The engine pattern of a kind; false for None and for values outside the enumeration.
 inline bool ToHapticPattern(EHapticKind kind, engine::EHapticPattern& out) {
     const int v = static_cast<int>(kind);
-    if (v < static_cast<int>(EHapticKind::Selection) || v > static_cast<int>(EHapticKind::HeavyImpact))
+    if (v < static_cast<int>(EHapticKind::Selection) ||
+        v > static_cast<int>(EHapticKind::HeavyImpact))
         return false;
     out = static_cast<engine::EHapticPattern>(v);
     return true;

@@ -41,7 +41,9 @@ void ParticleEventAction::Do() {
 
 // VibrationEventAction --------------------------------------------------------------
 
-void VibrationEventAction::Visit(engine::FieldVisitor& v) { v.Field("_vibration", _vibration); }
+void VibrationEventAction::Visit(engine::FieldVisitor& v) {
+    v.Field("_vibration", _vibration);
+}
 
 void VibrationEventAction::Do() {
     if (Saves::VibrationSetting().Value() < 1) return;

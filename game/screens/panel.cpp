@@ -8,7 +8,9 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(Panel);
 
-void Panel::Visit(engine::FieldVisitor& v) { v.Field("_id", _id); }
+void Panel::Visit(engine::FieldVisitor& v) {
+    v.Field("_id", _id);
+}
 
 engine::Routine Panel::Show() {
     Owner().SetActive(true);
@@ -20,8 +22,12 @@ engine::Routine Panel::Hide() {
     co_return;
 }
 
-engine::SceneObject& Panel::PanelObject() { return Owner(); }
+engine::SceneObject& Panel::PanelObject() {
+    return Owner();
+}
 
-IDestroyable* Panel::AsDestroyable() { return Owner().GetComponent<IDestroyable>(); }
+IDestroyable* Panel::AsDestroyable() {
+    return Owner().GetComponent<IDestroyable>();
+}
 
 }  // namespace kelvane

@@ -27,8 +27,11 @@ engine::Routine SequenceRunner::Run(engine::Component& owner, Steps& steps,
         const engine::RoutineHandle handle = owner.StartRoutine(Tracked(step->Do(), done));
         // A step may have switched its owner off or destroyed it: the sequence ends with it.
         if (!ownerLife->alive || !owner.IsActiveAndEnabled()) co_return;
-        if (handle == 0) continue;
-        if (!*done) co_await engine::WaitUntil([done] { return *done; });
+        if (handle == 0 || *done) continue;
+        // Built as a named local: GCC 12 destroys a lambda temporary inside a co_await
+        // operand twice, which would release the captured flag early.
+        engine::WaitUntil stepEnded([done] { return *done; });
+        co_await stepEnded;
     }
     if (onComplete) onComplete();
 }

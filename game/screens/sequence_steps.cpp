@@ -18,7 +18,9 @@ ENGINE_REGISTER_KIND(ISequence, SkeletalAnimationSequence, "SkeletalAnimationSeq
 
 // CallMethod ------------------------------------------------------------------------
 
-void CallMethod::Visit(engine::FieldVisitor& v) { v.Field("_method", _method); }
+void CallMethod::Visit(engine::FieldVisitor& v) {
+    v.Field("_method", _method);
+}
 
 engine::Routine CallMethod::Do() {
     _method.Invoke();
@@ -53,7 +55,9 @@ engine::Routine SetEnabledRenderer::Do() {
 
 // WaitForFrame ----------------------------------------------------------------------
 
-void WaitForFrame::Visit(engine::FieldVisitor& v) { v.Field("_frames", _frames); }
+void WaitForFrame::Visit(engine::FieldVisitor& v) {
+    v.Field("_frames", _frames);
+}
 
 engine::Routine WaitForFrame::Do() {
     // Copied: the routine keeps its count even if the field is loaded again meanwhile.
@@ -63,7 +67,9 @@ engine::Routine WaitForFrame::Do() {
 
 // WaitForSecond ---------------------------------------------------------------------
 
-void WaitForSecond::Visit(engine::FieldVisitor& v) { v.Field("_time", _time); }
+void WaitForSecond::Visit(engine::FieldVisitor& v) {
+    v.Field("_time", _time);
+}
 
 engine::Routine WaitForSecond::Do() {
     const float seconds = static_cast<float>(_time);
@@ -84,7 +90,9 @@ engine::AnimationState* SkeletalAnimationSequence::ReadyState() const {
     return skeletal && skeletal->IsReady() ? &skeletal->State() : nullptr;
 }
 
-void SkeletalAnimationSequence::Init() { _skeletalAnimationState = ReadyState(); }
+void SkeletalAnimationSequence::Init() {
+    _skeletalAnimationState = ReadyState();
+}
 
 engine::Routine SkeletalAnimationSequence::Do() {
     // The cached state belongs to the skeletal animation; it goes with it.

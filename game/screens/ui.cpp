@@ -19,7 +19,8 @@ engine::Ref<UI>& InstanceSlot() {
     return instance;
 }
 
-[[maybe_unused]] const bool kInstanceReset = engine::Statics::Register([] { InstanceSlot().Reset(); });
+[[maybe_unused]] const bool kInstanceReset =
+    engine::Statics::Register([] { InstanceSlot().Reset(); });
 
 // Runs inner as part of the calling routine while `life` holds: a panel's Show() or Hide()
 // must not be resumed once the panel it belongs to is gone.
@@ -47,7 +48,9 @@ void UI::Visit(engine::FieldVisitor& v) {
     v.Field("_templatePanels", _templatePanels);
 }
 
-UI* UI::Instance() { return InstanceSlot().Get(); }
+UI* UI::Instance() {
+    return InstanceSlot().Get();
+}
 
 void UI::Awake() {
     engine::Ref<UI>& instance = InstanceSlot();
@@ -86,7 +89,9 @@ UI::PanelRef UI::MakeRef(IPanel* panel) {
     return PanelRef{engine::Ref<engine::Component>(component), panel};
 }
 
-void UI::Open(int id) { OpenPanel(id); }
+void UI::Open(int id) {
+    OpenPanel(id);
+}
 
 void UI::OpenPanel(int id) {
     DropDestroyed();
@@ -122,7 +127,8 @@ void UI::OpenPanel(int id) {
     _stack.push_back(found);
     SetPanelActive(*found.Get());
     // Waking the panel may have destroyed it.
-    if (IPanel* panel = found.Get()) StartRoutine(WhileAlive(found.component.Token(), panel->Show()));
+    if (IPanel* panel = found.Get())
+        StartRoutine(WhileAlive(found.component.Token(), panel->Show()));
     OnPanelChanged.Raise(id);
 }
 
@@ -156,7 +162,9 @@ engine::Routine UI::HidePanel(PanelRef ref) {
         std::erase_if(_panels, [panel](const PanelRef& p) { return p.panel == panel; });
     }
 
-    co_await WhileAlive(ref.component.Token(), panel->Hide());
+    // Named, not a temporary in the co_await operand: GCC 12 can destroy those twice.
+    engine::Routine hiding = WhileAlive(ref.component.Token(), panel->Hide());
+    co_await hiding;
 
     if (destroyable) {
         if (destroyablePart) destroyable->Destroy();

@@ -12,7 +12,9 @@ namespace kelvane::UIExample {
 ENGINE_REGISTER_COMPONENT_AS(OpenPanelButton, "UIExample.OpenPanelButton");
 ENGINE_REGISTER_METHOD_AS(OpenPanelButton, "UIExample.OpenPanelButton", OpenPanel);
 
-void OpenPanelButton::Visit(engine::FieldVisitor& v) { v.Field("_id", _id); }
+void OpenPanelButton::Visit(engine::FieldVisitor& v) {
+    v.Field("_id", _id);
+}
 
 void OpenPanelButton::OpenPanel() {
     if (UI* ui = UI::Instance()) {

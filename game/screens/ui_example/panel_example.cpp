@@ -8,7 +8,9 @@ namespace kelvane::UIExample {
 
 ENGINE_REGISTER_COMPONENT_AS(PanelExample, "UIExample.PanelExample");
 
-void PanelExample::Visit(engine::FieldVisitor& v) { v.Field("_id", _id); }
+void PanelExample::Visit(engine::FieldVisitor& v) {
+    v.Field("_id", _id);
+}
 
 engine::Routine PanelExample::Show() {
     Owner().SetActive(true);
@@ -20,8 +22,12 @@ engine::Routine PanelExample::Hide() {
     co_return;
 }
 
-engine::SceneObject& PanelExample::PanelObject() { return Owner(); }
+engine::SceneObject& PanelExample::PanelObject() {
+    return Owner();
+}
 
-IDestroyable* PanelExample::AsDestroyable() { return Owner().GetComponent<IDestroyable>(); }
+IDestroyable* PanelExample::AsDestroyable() {
+    return Owner().GetComponent<IDestroyable>();
+}
 
 }  // namespace kelvane::UIExample

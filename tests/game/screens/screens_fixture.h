@@ -1,10 +1,11 @@
 #pragma once
 // A game test world for the screens: content from tests/fixtures/screens, a portrait
-// screen, and the skeleton "anims/pop" (animations "pop", 1.5 s, with the events "burst" at
-// 0.5 s and "shake" at 1 s; and "idle", 1 s) for the skeletal animation components.
+// screen, and the skeleton asset "anims/pop" for the skeletal animation components (its
+// animations: "pop", 1.5 s, with the events "burst" at 0.5 s and "shake" at 1 s; "idle", 1 s).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/anim_asset_source.h"
 #include "engine/anim/skeleton_data.h"
@@ -16,27 +17,18 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "tests/engine/anim/json_record_reader.h"
 #include "tests/support/game_fixture.h"
 
 namespace screens_test {
 
-/// The skeleton every skeletal animation of these tests loads as "anims/pop".
+/// The fixture skeleton "anims/pop" (assets/anims/pop.json), read once.
 inline const engine::SkeletonData& PopSkeleton() {
     static const engine::SkeletonData data = [] {
-        engine::SkeletonData d;
-        d.name = "pop";
-        engine::BoneData root;
-        root.name = "root";
-        d.bones.push_back(root);
-        engine::SkeletonAnimationData pop;
-        pop.name = "pop";
-        pop.duration = 1.5f;
-        pop.events = {{0.5f, "burst"}, {1.0f, "shake"}};
-        d.animations.push_back(pop);
-        engine::SkeletonAnimationData idle;
-        idle.name = "idle";
-        idle.duration = 1.0f;
-        d.animations.push_back(idle);
+        std::vector<std::string> errors;
+        auto d = anim_test::LoadRecordFile<engine::SkeletonData>(
+            KELVANE_FIXTURES_DIR "/screens/assets/anims/pop.json", &errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
         return d;
     }();
     return data;

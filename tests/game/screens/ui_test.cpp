@@ -118,7 +118,9 @@ struct HistoryCase {
     bool raises;  // whether the last call raises OnPanelChanged (with the new current id)
 };
 
-void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HistoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PanelHistory : public PanelManager, public testing::WithParamInterface<HistoryCase> {};
 
@@ -144,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"BackFromStore", {kStore}, 0, {kMain}, "Main", true},
         HistoryCase{"BackGoesToTheOldestOtherPanel", {kGame, kStore}, 0, {kMain}, "Main", true},
         HistoryCase{"BackFromTheOnlyPanelDoesNothing", {}, 0, {kMain}, "Main", false},
-        HistoryCase{"ReopeningCutsTheHistoryBack", {kGame, kWin}, kGame, {kMain, kGame}, "Game",
-                    true},
+        HistoryCase{
+            "ReopeningCutsTheHistoryBack", {kGame, kWin}, kGame, {kMain, kGame}, "Game", true},
         HistoryCase{"ReopeningTheFirstPanel", {kGame, kStore, kWin}, kMain, {kMain}, "Main", true},
         HistoryCase{"ReopeningTheCurrentPanel", {kGame}, kGame, {kMain, kGame}, "Game", true},
-        HistoryCase{"OpeningAnotherPanelPushesIt", {kGame}, kStore, {kMain, kGame, kStore},
-                    "Store", true}),
+        HistoryCase{
+            "OpeningAnotherPanelPushesIt", {kGame}, kStore, {kMain, kGame, kStore}, "Store", true}),
     [](const testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelManager, ReopeningTheCurrentPanelNeitherHidesNorRecreatesIt) {
@@ -235,7 +237,11 @@ TEST_F(PanelManager, AnUnknownIdOnlyHidesTheCurrentPanel) {
 }
 
 TEST_F(PanelManager, ButtonsOpenTheirPanelAndGoBack) {
-    auto* open = Canvas()->GetTransform().Find("Main/StoreButton")->Owner().GetComponent<kelvane::OpenPanelButton>();
+    auto* open = Canvas()
+                     ->GetTransform()
+                     .Find("Main/StoreButton")
+                     ->Owner()
+                     .GetComponent<kelvane::OpenPanelButton>();
     ASSERT_NE(open, nullptr);
     std::vector<int> seenAtShow;
     open->OnShowPanel.Subscribe([&] { seenAtShow.push_back(ui->CurrentPanelId()); });
