@@ -55,7 +55,9 @@ void Frames(int n) {
         engine::World::Frame(kFrame);
     }
 }
-void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+void Seconds(double s) {
+    Frames(static_cast<int>(s * 60.0 + 0.5));
+}
 
 void Shot(const std::string& name) {
     const std::string path = g_out + "/store-" + name + ".png";
@@ -125,7 +127,8 @@ bool Run(int width, int height) {
     g_touches.push_back({engine::EPointerPhase::Began, from});
     Frames(1);
     for (int i = 1; i <= 36; ++i) {
-        g_touches.push_back({engine::EPointerPhase::Moved, from - engine::Vector2{width * 0.5f * i / 36.0f, 0.0f}});
+        g_touches.push_back(
+            {engine::EPointerPhase::Moved, from - engine::Vector2{width * 0.5f * i / 36.0f, 0.0f}});
         Frames(1);
     }
     Shot("swipe");
@@ -169,7 +172,8 @@ bool Run(int width, int height) {
 }
 
 // A template drawn alone on a clear background to a square picture of the content folder.
-bool RenderIcon(const std::string& templatePath, const std::string& picture, float halfSize, int pixels) {
+bool RenderIcon(const std::string& templatePath, const std::string& picture, float halfSize,
+                int pixels) {
     const std::filesystem::path file = std::filesystem::path(engine::ContentPath::Root()) / picture;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -221,7 +225,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(11);
     engine::Haptics::UseRecording();
 
-    bool ok = !icons || RenderIcon("templates/gameplay/coin", "sprites/store/coin.png", 0.135f, 128);
+    bool ok =
+        !icons || RenderIcon("templates/gameplay/coin", "sprites/store/coin.png", 0.135f, 128);
     ok = ok && Run(width, height);
 
     engine::RenderSystem::Shutdown();

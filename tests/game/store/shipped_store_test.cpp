@@ -35,7 +35,8 @@ protected:
 };
 
 TEST_F(ShippedStoreTest, TheCatalogueHasEveryKindOfSkinOnSeveralPages) {
-    const auto* pages = engine::AssetStore::Get<kelvane::StorePageSettings>("assets/store/store_pages");
+    const auto* pages =
+        engine::AssetStore::Get<kelvane::StorePageSettings>("assets/store/store_pages");
     const auto* skins = engine::AssetStore::Get<kelvane::SkinsList>("assets/store/skins_list");
     ASSERT_NE(pages, nullptr);
     ASSERT_NE(skins, nullptr);

@@ -19,8 +19,8 @@ constexpr float kPage = 1080.0f;
 struct DragCase {
     const char* name;
     int startPage;
-    float pages;    // share of a page dragged; positive: the finger moves left
-    float step;     // pixels per frame (16 is below 1 px/ms at 60 frames a second)
+    float pages;  // share of a page dragged; positive: the finger moves left
+    float step;   // pixels per frame (16 is below 1 px/ms at 60 frames a second)
     int endPage;
     bool springsBack = false;
 };
