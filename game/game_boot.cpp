@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/anim_asset_files.h"
 #include "engine/app/app.h"
 #include "engine/content/resource_store.h"
 #include "engine/content/scene_file_loader.h"
@@ -50,6 +51,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::MediaPath::SetRoot(options.contentDir);
     }
     engine::SceneFileLoader::Install();
+    engine::AnimAssetFiles::Install();
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
@@ -63,7 +65,8 @@ bool GameBoot::Boot(const GameOptions& options) {
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
 
-    const char* first = options.sandbox ? "Sandbox" : "Boot";
+    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
+    const char* first = options.sandbox ? "Sandbox" : "Loading";
     if (!engine::World::LoadScene(first)) return false;
     // The start-up hook: runs after the first scene's objects were created.
     MainManager::FirstInit();
