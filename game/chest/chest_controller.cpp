@@ -254,7 +254,8 @@ void ChestController::DeactivateKey() {
             break;
         }
     }
-    if (!AnyKeyUsable()) ReactivateAllKeys();
+    // With keys left over once every chest is open the batch ends too, or no way out shows.
+    if (!AnyKeyUsable() || ClosedChests() == 0) ReactivateAllKeys();
 }
 
 void ChestController::ReactivateAllKeys() {

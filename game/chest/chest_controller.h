@@ -8,7 +8,8 @@
 // - Batches: batch k (from 0) holds `_keysSteps`[min(k, last)] keys. When a batch is used
 //   up and chests are still closed, the add-keys button offers the next batch for a
 //   rewarded video at once and the no-thanks button shows `_noThanksDelay` seconds later;
-//   a watched video cancels that reveal. When every chest is open the next button shows.
+//   a watched video cancels that reveal. When every chest is open the next button shows,
+//   also when keys of the batch are left over.
 // - First batch: touching the best chest while two or more chests are closed opens it only
 //   when a draw from 0 to 99 is at most `_chanceToOpenChestInFirstSteps`; otherwise the
 //   first other closed chest changes places with it and opens at the touched spot.
