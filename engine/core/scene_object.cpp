@@ -23,7 +23,13 @@ void SceneObject::SetActive(bool active) {
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();
-    if (was != now) PropagateActive(now);
+    if (was != now) {
+        PropagateActive(now);
+    } else if (!active) {
+        // Switched off from a hook while a parent's deactivation walks down: that walk skips
+        // objects that are off themselves, so their components still enabled stop here.
+        PropagateActive(false);
+    }
 }
 
 void SceneObject::PropagateActive(bool becomingActive) {
