@@ -74,6 +74,9 @@ public:
     /// of one entry or none): the room then draws an entry uniformly.
     static int PickWeighted(const std::vector<int>& weights, float unit);
 
+    /// The authored templates of ordinary and of premium slots, with their weights.
+    const std::vector<ChestData>& ChestsStandard() const { return _chestsStandard; }
+    const std::vector<ChestData>& ChestsPremium() const { return _chestsPremium; }
     /// The chests of this visit, in layout order.
     std::vector<IChestItem*> ChestItems() const;
     /// The chest of highest cost (the earliest of equals); nullptr with no chests.

@@ -92,6 +92,24 @@ protected:
                              {"children", panels}});
         return kelvane::UI::Instance();
     }
+    /// A canvas whose panel manager opens the gameplay panel (a plain canvas panel) first
+    /// and knows the shipped reward panels by their templates.
+    kelvane::UI* BuildShippedPanels() {
+        Build(nlohmann::json{
+            {"name", "Canvas"},
+            {"components",
+             {{{"type", "RectTransform"}},
+              {{"type", "Canvas"}},
+              {{"type", "UI"},
+               {"fields",
+                {{"_initPanelId", 2},
+                 {"_canvasPanels", {"Game"}},
+                 {"_templatePanels", {"templates/screens/win_panel", "templates/screens/chest_panel"}}}}}}},
+            {"children",
+             {{{"name", "Game"},
+               {"components", {{{"type", "RectTransform"}}, {{"type", "Panel"}, {"fields", {{"_id", 2}}}}}}}}}});
+        return kelvane::UI::Instance();
+    }
     /// A level starter (and with it the level manager, whose pools are empty) in the scene.
     void BuildLevelStarter() {
         Build(nlohmann::json{{"name", "LevelStarter"}, {"components", {{{"type", "LevelStarter"}}}}});
