@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_asset_files.h"
 #include "engine/content/content_error.h"
@@ -84,7 +83,8 @@ bool BuildScene() {
            {"fields",
             {{"_initPanelId", 2},
              {"_canvasPanels", {"Game"}},
-             {"_templatePanels", {"templates/screens/win_panel", "templates/screens/chest_panel"}}}}}}},
+             {"_templatePanels",
+              {"templates/screens/win_panel", "templates/screens/chest_panel"}}}}}}},
         {"children",
          {{{"name", "Game"},
            {"components",
@@ -93,7 +93,8 @@ bool BuildScene() {
              {{"type", "Panel"}, {"fields", {{"_id", 2}}}}}}}}}};
     for (const nlohmann::json& doc : {camera, ui}) {
         engine::ContentError err;
-        engine::SceneObject* obj = engine::TemplateLoader::BuildDocument(doc, "reward_pictures", err);
+        engine::SceneObject* obj =
+            engine::TemplateLoader::BuildDocument(doc, "reward_pictures", err);
         if (!obj) {
             engine::Log::Error(err.Text());
             return false;
@@ -183,11 +184,16 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const std::string value = argv[i + 1];
-        if (key == "--out") o.out = value;
-        else if (key == "--suffix") o.suffix = value;
-        else if (key == "--width") o.width = std::atoi(value.c_str());
-        else if (key == "--height") o.height = std::atoi(value.c_str());
-        else return false;
+        if (key == "--out")
+            o.out = value;
+        else if (key == "--suffix")
+            o.suffix = value;
+        else if (key == "--width")
+            o.width = std::atoi(value.c_str());
+        else if (key == "--height")
+            o.height = std::atoi(value.c_str());
+        else
+            return false;
     }
     return (argc % 2) == 1 && o.width > 0 && o.height > 0;
 }
@@ -196,7 +202,8 @@ bool Parse(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     if (!Parse(argc, argv, g_options)) {
-        std::fprintf(stderr, "usage: %s [--out DIR] [--width W --height H] [--suffix TEXT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--out DIR] [--width W --height H] [--suffix TEXT]\n",
+                     argv[0]);
         return 2;
     }
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);

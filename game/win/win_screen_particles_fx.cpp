@@ -20,7 +20,8 @@ void WinScreenParticlesFx::Visit(engine::FieldVisitor& v) {
 void WinScreenParticlesFx::OnEnable() {
     _resolvedTarget = _target;
     if (!_resolvedTarget) {
-        const SoftCurrencyCounter* counter = engine::SceneObject::FindObjectOfType<SoftCurrencyCounter>();
+        const SoftCurrencyCounter* counter =
+            engine::SceneObject::FindObjectOfType<SoftCurrencyCounter>();
         if (engine::RectTransform* icon = counter ? counter->Icon() : nullptr)
             _resolvedTarget.Reset(&icon->Owner());
     }

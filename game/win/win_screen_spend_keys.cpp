@@ -12,7 +12,8 @@ ENGINE_REGISTER_METHOD(WinScreenSpendKeys, OnClick);
 
 void WinScreenSpendKeys::OnClick() {
     Saves::ChestKeys().SetValue(0);
-    if (MainManager* main = MainManager::Instance()) main->GetProfile().Data().KeysGotLevelList().clear();
+    if (MainManager* main = MainManager::Instance())
+        main->GetProfile().Data().KeysGotLevelList().clear();
 }
 
 }  // namespace kelvane

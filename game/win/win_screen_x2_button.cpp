@@ -62,8 +62,7 @@ void WinScreenX2Button::ReceiveX2() {
     if (WinScreenNextLevelButton* next = _playButton.Get())
         next->SetPendingReward(next->PendingReward() + _stars * (kVideoMultiplier - 1));
     if (engine::SceneObject* video = _x2button.Get()) video->SetActive(false);
-    if (engine::Label* text = _starsText.Get())
-        text->SetText(Plus(_stars * kVideoMultiplier));
+    if (engine::Label* text = _starsText.Get()) text->SetText(Plus(_stars * kVideoMultiplier));
 }
 
 }  // namespace kelvane

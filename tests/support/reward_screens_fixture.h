@@ -62,13 +62,16 @@ protected:
     /// Builds an object tree from JSON and puts it into play (awake), at the scene's root.
     engine::SceneObject* Build(const nlohmann::json& doc) {
         engine::ContentError err;
-        engine::SceneObject* obj = engine::TemplateLoader::BuildDocument(doc, "tests/win.json", err);
+        engine::SceneObject* obj =
+            engine::TemplateLoader::BuildDocument(doc, "tests/win.json", err);
         EXPECT_NE(obj, nullptr) << err.Text();
         if (obj) engine::SceneObject::EnterScene({obj});
         return obj;
     }
     /// As Build, from JSON text.
-    engine::SceneObject* Build(const std::string& text) { return Build(nlohmann::json::parse(text)); }
+    engine::SceneObject* Build(const std::string& text) {
+        return Build(nlohmann::json::parse(text));
+    }
 
     /// A canvas with the panel manager and plain canvas panels for the main menu (shown),
     /// the gameplay panel, the chest room and the win screen, named after their ids.
@@ -77,19 +80,20 @@ protected:
         nlohmann::json refs = nlohmann::json::array();
         for (const auto& [name, id] : std::vector<std::pair<std::string, int>>{
                  {"Main", 1}, {"Game", 2}, {"Chest", 4}, {"Win", 6}}) {
-            panels.push_back({{"name", name},
-                              {"active", id == 1},
-                              {"components",
-                               {{{"type", "RectTransform"}},
-                                {{"type", "Panel"}, {"fields", {{"_id", id}}}}}}});
+            panels.push_back(
+                {{"name", name},
+                 {"active", id == 1},
+                 {"components",
+                  {{{"type", "RectTransform"}}, {{"type", "Panel"}, {"fields", {{"_id", id}}}}}}});
             refs.push_back(name);
         }
-        Build(nlohmann::json{{"name", "Canvas"},
-                             {"components",
-                              {{{"type", "RectTransform"}},
-                               {{"type", "Canvas"}},
-                               {{"type", "UI"}, {"fields", {{"_initPanelId", 1}, {"_canvasPanels", refs}}}}}},
-                             {"children", panels}});
+        Build(nlohmann::json{
+            {"name", "Canvas"},
+            {"components",
+             {{{"type", "RectTransform"}},
+              {{"type", "Canvas"}},
+              {{"type", "UI"}, {"fields", {{"_initPanelId", 1}, {"_canvasPanels", refs}}}}}},
+            {"children", panels}});
         return kelvane::UI::Instance();
     }
     /// A canvas whose panel manager opens the gameplay panel (a plain canvas panel) first
@@ -104,15 +108,18 @@ protected:
                {"fields",
                 {{"_initPanelId", 2},
                  {"_canvasPanels", {"Game"}},
-                 {"_templatePanels", {"templates/screens/win_panel", "templates/screens/chest_panel"}}}}}}},
+                 {"_templatePanels",
+                  {"templates/screens/win_panel", "templates/screens/chest_panel"}}}}}}},
             {"children",
              {{{"name", "Game"},
-               {"components", {{{"type", "RectTransform"}}, {{"type", "Panel"}, {"fields", {{"_id", 2}}}}}}}}}});
+               {"components",
+                {{{"type", "RectTransform"}}, {{"type", "Panel"}, {"fields", {{"_id", 2}}}}}}}}}});
         return kelvane::UI::Instance();
     }
     /// A level starter (and with it the level manager, whose pools are empty) in the scene.
     void BuildLevelStarter() {
-        Build(nlohmann::json{{"name", "LevelStarter"}, {"components", {{{"type", "LevelStarter"}}}}});
+        Build(
+            nlohmann::json{{"name", "LevelStarter"}, {"components", {{{"type", "LevelStarter"}}}}});
         Frames(1);  // it loads the profile's level as the scene starts
     }
 
@@ -123,11 +130,12 @@ protected:
 
     /// A started ad service (one frame after it was built).
     kelvane::Advertising* StartService() {
-        Build(nlohmann::json{{"name", "Advertising"},
-                             {"components",
-                              {{{"type", "Advertising"},
-                                {"fields", {{"_adNetworkAppKeyAndroid", "android-key"},
-                                            {"_interstitialTimer", 30}}}}}}});
+        Build(nlohmann::json{
+            {"name", "Advertising"},
+            {"components",
+             {{{"type", "Advertising"},
+               {"fields",
+                {{"_adNetworkAppKeyAndroid", "android-key"}, {"_interstitialTimer", 30}}}}}}});
         Frames(1);
         return kelvane::Advertising::Instance();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/asset_store.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -18,7 +19,6 @@
 #include "game/chest/no_thanks_button.h"
 #include "game/foundation/saves.h"
 #include "game/store/skin_item_settings.h"
-#include "engine/content/asset_store.h"
 #include "tests/game/chest/chest_room_fixture.h"
 
 namespace {
@@ -76,11 +76,17 @@ RoomFields With(void (*change)(RoomFields&)) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, ChestRoomContent,
     ::testing::Values(
-        BadRoom{"more premium slots than chests",
-                With([](RoomFields& f) { f.total = 3, f.premium = 4, f.premiumList = {{"premium"}}; }),
+        BadRoom{"more premium slots than chests", With([](RoomFields& f) {
+                    f.total = 3;
+                    f.premium = 4;
+                    f.premiumList = {{"premium"}};
+                }),
                 "_premiumChestAmount (4) is above _totalChestAmount (3)"},
-        BadRoom{"no key steps", With([](RoomFields& f) { f.keysSteps = {}; }), "_keysSteps is empty"},
-        BadRoom{"a batch without keys", With([](RoomFields& f) { f.keysSteps = {2, 0}; }),
+        BadRoom{"no key steps", With([](RoomFields& f) { f.keysSteps = {}; }),
+                "_keysSteps is empty"},
+        BadRoom{"a batch without keys", With([](RoomFields& f) {
+                    f.keysSteps = {2, 0};
+                }),
                 "_keysSteps[1] is 0"},
         BadRoom{"more keys than indicators", With([](RoomFields& f) { f.keysSteps = {4}; }),
                 "above the 3 key indicators"},
@@ -105,7 +111,9 @@ TEST_F(ChestRoomTest, NoAvailableStandardChestIsReportedWhenTheRoomOpens) {
     EXPECT_TRUE(room->Problems().empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     this->room->SetActive(true);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "none of the 2 templates of _chestsStandard is available"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "none of the 2 templates of _chestsStandard is available"),
+              1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(Chests().empty());
     EXPECT_TRUE(Shown("Next"));
@@ -136,8 +144,7 @@ class WeightedPick : public ::testing::TestWithParam<Pick> {};
 
 TEST_P(WeightedPick, FirstEntryWhoseIntervalHoldsTheDrawWins) {
     const Pick& p = GetParam();
-    EXPECT_EQ(ChestController::PickWeighted(p.weights, p.unit), p.expected)
-        << "draw " << p.unit;
+    EXPECT_EQ(ChestController::PickWeighted(p.weights, p.unit), p.expected) << "draw " << p.unit;
 }
 
 // 10, 30, 20 (sum 60): the first owns [0, 10], the second [10, 40]; above 40 nothing matches.
@@ -213,7 +220,8 @@ TEST_F(ChestRoomTest, PremiumSlotsAreDistinctRandomSlots) {
         const auto chests = Chests();
         ASSERT_EQ(chests.size(), 5u);
         for (std::size_t i = 0; i < chests.size(); ++i)
-            if (chests[i]->ChestObject().Name() == "Premium") ++premium, ++premiumAt[static_cast<int>(i)];
+            if (chests[i]->ChestObject().Name() == "Premium")
+                ++premium, ++premiumAt[static_cast<int>(i)];
         EXPECT_EQ(premium, 3);
         room->SetActive(false);
         engine::World::FlushDestroyed();
@@ -278,7 +286,14 @@ TEST_F(ChestRoomTest, ChestsAreLaidOutHiddenAndRevealedOneByOne) {
         return n;
     };
     EXPECT_EQ(shown(), 1);  // the first at once
-    EXPECT_EQ(chests[0]->ChestObject().GetTransform().Find("Amount")->Owner().GetComponent<engine::Label>()->Text(), "50");
+    EXPECT_EQ(chests[0]
+                  ->ChestObject()
+                  .GetTransform()
+                  .Find("Amount")
+                  ->Owner()
+                  .GetComponent<engine::Label>()
+                  ->Text(),
+              "50");
     Seconds(0.45);
     EXPECT_EQ(shown(), 1);
     Seconds(0.1);

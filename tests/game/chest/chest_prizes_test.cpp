@@ -65,7 +65,9 @@ TEST_P(CoinChestVibration, OpeningAddsTheCoinsAtOnceAndVibratesLaterWhenOn) {
     chest->Show();
     Frames(1);
     EXPECT_TRUE(chest->Owner().ActiveSelf());
-    EXPECT_EQ(chest->Owner().GetTransform().Find("Amount")->Owner().GetComponent<engine::Label>()->Text(), "50");
+    EXPECT_EQ(
+        chest->Owner().GetTransform().Find("Amount")->Owner().GetComponent<engine::Label>()->Text(),
+        "50");
     EXPECT_EQ(State(*chest), "shown");
 
     chest->Unlock();
@@ -88,7 +90,12 @@ TEST_F(ChestPrizesTest, SkinChestOffersOnlyASkinNotOwnedAndGivesAndSelectsIt) {
     auto* chest = Chest<kelvane::ChestSkinItem>("skin_green");
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->Cost(), 300);
-    EXPECT_EQ(chest->Owner().GetTransform().Find("Preview")->Owner().GetComponent<engine::Image>()->Sprite(),
+    EXPECT_EQ(chest->Owner()
+                  .GetTransform()
+                  .Find("Preview")
+                  ->Owner()
+                  .GetComponent<engine::Image>()
+                  ->Sprite(),
               "sprites/green.png");
     EXPECT_TRUE(chest->IsAvailable());
 
@@ -105,8 +112,12 @@ TEST_F(ChestPrizesTest, SkinChestOffersOnlyASkinNotOwnedAndGivesAndSelectsIt) {
 
     // A skin owned from the start is not offered either.
     Saves::StoreItem(Skin("red")).SetIsLocked(false);
-    EXPECT_FALSE(engine::ResourceStore::LoadComponent<kelvane::ChestSkinItem>("templates/chests/skin_red")->IsAvailable());
-    EXPECT_TRUE(engine::ResourceStore::LoadComponent<kelvane::ChestSkinItem>("templates/chests/skin_blue")->IsAvailable());
+    EXPECT_FALSE(
+        engine::ResourceStore::LoadComponent<kelvane::ChestSkinItem>("templates/chests/skin_red")
+            ->IsAvailable());
+    EXPECT_TRUE(
+        engine::ResourceStore::LoadComponent<kelvane::ChestSkinItem>("templates/chests/skin_blue")
+            ->IsAvailable());
 }
 
 TEST_F(ChestPrizesTest, SimpleChestsSwapTheirLooksWhenOpened) {
@@ -130,7 +141,8 @@ TEST_F(ChestPrizesTest, SimpleChestsSwapTheirLooksWhenOpened) {
 TEST_F(ChestPrizesTest, ChestTouchesReachEveryListenerUntilRemoved) {
     auto* chest = Chest<kelvane::ChestCoinsItem>("coins_200");
     std::vector<IChestItem*> touched;
-    const engine::EventToken token = chest->AddOnClicked([&](IChestItem& c) { touched.push_back(&c); });
+    const engine::EventToken token =
+        chest->AddOnClicked([&](IChestItem& c) { touched.push_back(&c); });
     chest->Clicked();
     chest->RemoveOnClicked(token);
     chest->Clicked();
@@ -154,7 +166,8 @@ TEST_F(ChestPrizesTest, AddKeysOfferNamesTheKeysAndRewardsInOrderThenHides) {
     button->OnInitialize.Subscribe([&] { ++initialized; });
     button->Init([&] { calls.push_back("room"); }, 2);
     EXPECT_EQ(initialized, 1);
-    EXPECT_EQ(obj->GetTransform().Find("Text")->Owner().GetComponent<engine::Label>()->Text(), "Get +2");
+    EXPECT_EQ(obj->GetTransform().Find("Text")->Owner().GetComponent<engine::Label>()->Text(),
+              "Get +2");
     button->AddAction([&] { calls.push_back("added"); });
     EXPECT_EQ(button->Actions().size(), 3u);
 

@@ -1,10 +1,9 @@
 #pragma once
 // A chest room built from a fixture template: three key indicators, the best-prize image,
 // the add-keys, no-thanks and next buttons, and a content object the chests go under.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_object.h"
 #include "game/chest/chest_coins_item.h"
@@ -49,27 +48,27 @@ inline nlohmann::json RoomDocument(const RoomFields& f) {
     for (int i = 1; i <= 3; ++i) {
         const std::string path = "Keys/Key#" + std::to_string(i);
         keyRefs.push_back(path);
-        keys.push_back({{"name", "Key"},
-                        {"components",
-                         {{{"type", "Chest.Key"},
-                           {"fields", {{"_keyEnabled", path + "/On"}, {"_keyDisabled", path + "/Off"}}}}}},
-                        {"children", {{{"name", "On"}}, {{"name", "Off"}}}}});
+        keys.push_back(
+            {{"name", "Key"},
+             {"components",
+              {{{"type", "Chest.Key"},
+                {"fields", {{"_keyEnabled", path + "/On"}, {"_keyDisabled", path + "/Off"}}}}}},
+             {"children", {{{"name", "On"}}, {{"name", "Off"}}}}});
     }
-    nlohmann::json controller = {
-        {"_totalChestAmount", f.total},
-        {"_premiumChestAmount", f.premium},
-        {"_chanceToOpenChestInFirstSteps", f.chance},
-        {"_keysSteps", f.keysSteps},
-        {"_keys", keyRefs},
-        {"_chestsStandard", ChestList(f.standard)},
-        {"_chestsPremium", ChestList(f.premiumList)},
-        {"_bestAwardContent", "Best"},
-        {"_addKeysButton", "AddKeys"},
-        {"_noThankYouButton", "NoThanks"},
-        {"_noThanksDelay", f.noThanksDelay},
-        {"_nextButton", "Next"},
-        {"_content", "Content"},
-        {"_delayShowChests", f.delayShowChests}};
+    nlohmann::json controller = {{"_totalChestAmount", f.total},
+                                 {"_premiumChestAmount", f.premium},
+                                 {"_chanceToOpenChestInFirstSteps", f.chance},
+                                 {"_keysSteps", f.keysSteps},
+                                 {"_keys", keyRefs},
+                                 {"_chestsStandard", ChestList(f.standard)},
+                                 {"_chestsPremium", ChestList(f.premiumList)},
+                                 {"_bestAwardContent", "Best"},
+                                 {"_addKeysButton", "AddKeys"},
+                                 {"_noThankYouButton", "NoThanks"},
+                                 {"_noThanksDelay", f.noThanksDelay},
+                                 {"_nextButton", "Next"},
+                                 {"_content", "Content"},
+                                 {"_delayShowChests", f.delayShowChests}};
     return {{"name", "Room"},
             {"active", false},
             {"components", {{{"type", "ChestController"}, {"fields", controller}}}},
@@ -80,7 +79,8 @@ inline nlohmann::json RoomDocument(const RoomFields& f) {
               {{"name", "AddKeys"},
                {"active", false},
                {"components",
-                {{{"type", "AddKeysButton"}, {"fields", {{"_controller", ""}, {"_text", "AddKeys/Text"}}}}}},
+                {{{"type", "AddKeysButton"},
+                  {"fields", {{"_controller", ""}, {"_text", "AddKeys/Text"}}}}}},
                {"children", {{{"name", "Text"}, {"components", {{{"type", "Label"}}}}}}}},
               {{"name", "NoThanks"},
                {"active", false},
@@ -102,13 +102,19 @@ protected:
         if (room) room->SetActive(true);
         return c;
     }
-    kelvane::ChestController& Controller() const { return *room->GetComponent<kelvane::ChestController>(); }
+    kelvane::ChestController& Controller() const {
+        return *room->GetComponent<kelvane::ChestController>();
+    }
     engine::SceneObject& Child(const std::string& path) const {
         return room->GetTransform().Find(path)->Owner();
     }
     bool Shown(const std::string& path) const { return Child(path).ActiveSelf(); }
     kelvane::chest::Key& KeyAt(int i) const {
-        return *room->GetTransform().GetChild(0)->GetChild(i)->Owner().GetComponent<kelvane::chest::Key>();
+        return *room->GetTransform()
+                    .GetChild(0)
+                    ->GetChild(i)
+                    ->Owner()
+                    .GetComponent<kelvane::chest::Key>();
     }
     /// Per indicator: 'U' shown and usable, 'u' shown and used, '-' hidden.
     std::string Keys() const {
@@ -122,9 +128,12 @@ protected:
     std::vector<kelvane::IChestItem*> Chests() const { return Controller().ChestItems(); }
     /// Touches a chest as its button would.
     static void Touch(kelvane::IChestItem& chest) {
-        if (auto* coins = dynamic_cast<kelvane::ChestCoinsItem*>(&chest)) coins->Clicked();
-        else if (auto* skin = dynamic_cast<kelvane::ChestSkinItem*>(&chest)) skin->Clicked();
-        else if (auto* simple = dynamic_cast<kelvane::ChestItem*>(&chest)) simple->Clicked();
+        if (auto* coins = dynamic_cast<kelvane::ChestCoinsItem*>(&chest))
+            coins->Clicked();
+        else if (auto* skin = dynamic_cast<kelvane::ChestSkinItem*>(&chest))
+            skin->Clicked();
+        else if (auto* simple = dynamic_cast<kelvane::ChestItem*>(&chest))
+            simple->Clicked();
     }
     /// Lets the room reveal every chest.
     void RevealAll() { Seconds(1.0); }

@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(ShippedChestPanel, AuthoredValuesMakeARoomOfCoinAndSkinPrizes) {
-    const auto* controller = engine::ResourceStore::LoadComponent<ChestController>("templates/screens/chest_panel");
+    const auto* controller =
+        engine::ResourceStore::LoadComponent<ChestController>("templates/screens/chest_panel");
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->Problems().empty()) << controller->Problems().front();
     auto kinds = [](const std::vector<kelvane::ChestData>& list) {

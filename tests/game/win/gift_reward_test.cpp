@@ -30,12 +30,11 @@ class GiftRewardTest : public WinPanelTest {
 protected:
     /// The win panel with the gift's skin chance replaced.
     void MakePanelWithChance(int chance) {
-        panel = Build(nlohmann::json{
-            {"template", "templates/win_panel"},
-            {"overrides",
-             {{{"ref", "Gift/Prize"},
-               {"component", "WinScreenGiftRewardRandomize"},
-               {"fields", {{"_skinChance", chance}}}}}}});
+        panel = Build(nlohmann::json{{"template", "templates/win_panel"},
+                                     {"overrides",
+                                      {{{"ref", "Gift/Prize"},
+                                        {"component", "WinScreenGiftRewardRandomize"},
+                                        {"fields", {{"_skinChance", chance}}}}}}});
     }
     /// Opens the gift's prize as the opening scripts do.
     void OpenPrize() { Child("Gift/Prize").SetActive(true); }
@@ -59,7 +58,8 @@ TEST_F(GiftRewardTest, FirstGiftAlwaysGivesASkinAndPutsItOnTheBall) {
         EXPECT_FALSE(Saves::StoreItem(Skin(name)).IsLocked());
         EXPECT_TRUE(Shown("Gift/Prize/Skin"));
         EXPECT_FALSE(Shown("Gift/Prize/Coins"));
-        EXPECT_EQ(Get<engine::Image>("Gift/Prize/Skin/Preview").Sprite(), "sprites/" + name + ".png");
+        EXPECT_EQ(Get<engine::Image>("Gift/Prize/Skin/Preview").Sprite(),
+                  "sprites/" + name + ".png");
         EXPECT_EQ(NextButton().PendingReward(), 0);
         EXPECT_TRUE(Shown("Next"));
         ClosePrize();
@@ -125,7 +125,7 @@ TEST_F(GiftRewardTest, WithEverySkinOwnedThePrizeIsCoins) {
 }
 
 TEST_F(GiftRewardTest, AfterABonusLevelThePrizeIsAlwaysCoins) {
-    Profile().SetLevel(30);  // the level just won was a bonus level
+    Profile().SetLevel(30);              // the level just won was a bonus level
     Saves::SkinsFromGift().SetValue(0);  // even the first gift
     ShowPanel();
     Frames(1);
@@ -133,7 +133,8 @@ TEST_F(GiftRewardTest, AfterABonusLevelThePrizeIsAlwaysCoins) {
     EXPECT_TRUE(Shown("Gift/Prize/Coins"));
     EXPECT_TRUE(Prize().GrantedSkinId().empty());
     EXPECT_EQ(Saves::SkinsFromGift().Value(), 0);
-    for (const char* s : {"red", "green", "blue"}) EXPECT_TRUE(Saves::StoreItem(Skin(s)).IsLocked());
+    for (const char* s : {"red", "green", "blue"})
+        EXPECT_TRUE(Saves::StoreItem(Skin(s)).IsLocked());
 }
 
 TEST_F(GiftRewardTest, WatchedVideoOpensTheGift) {

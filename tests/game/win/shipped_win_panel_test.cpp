@@ -75,7 +75,9 @@ TEST_F(ShippedWinPanel, GiftOpensForAVideoAndTheFirstOneGivesASkin) {
     EXPECT_FALSE(Shown("Gift/ClosedUI"));
     EXPECT_TRUE(Shown("Gift/Stage/Prize/Skin"));
     EXPECT_TRUE(Shown("Gift/Next"));
-    const std::string skin = Child("Gift/Stage/Prize").GetComponent<kelvane::WinScreenGiftRewardRandomize>()->GrantedSkinId();
+    const std::string skin = Child("Gift/Stage/Prize")
+                                 .GetComponent<kelvane::WinScreenGiftRewardRandomize>()
+                                 ->GrantedSkinId();
     EXPECT_FALSE(skin.empty());
     EXPECT_EQ(Saves::SelectedStoreItem().Value(), skin);
 

@@ -45,22 +45,22 @@ TEST_P(RewardChoice, KeysWinOverTheBonusLevelAndTheGiftComesOtherwise) {
     EXPECT_EQ(Shown("Bonus"), c.expected == LevelCompleteReward::BonusLevel);
     EXPECT_EQ(Shown("Bonus/Go"), c.expected == LevelCompleteReward::BonusLevel);
     EXPECT_EQ(Shown("ChestRoom"), c.expected == LevelCompleteReward::ChestRoom);
-    const engine::Color tint = c.expected == LevelCompleteReward::Gift         ? engine::Color{1, 0, 0, 1}
-                               : c.expected == LevelCompleteReward::BonusLevel ? engine::Color{0, 1, 0, 1}
-                                                                               : engine::Color{0, 0, 1, 1};
+    const engine::Color tint = c.expected == LevelCompleteReward::Gift ? engine::Color{1, 0, 0, 1}
+                               : c.expected == LevelCompleteReward::BonusLevel
+                                   ? engine::Color{0, 1, 0, 1}
+                                   : engine::Color{0, 0, 1, 1};
     EXPECT_EQ(Get<engine::Image>("Background").GetColor(), tint);
     EXPECT_EQ(Get<engine::Image>("Rays").GetColor(), tint);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RewardChoice,
-    ::testing::Values(RewardCase{0, kStart, LevelCompleteReward::Gift},
-                      RewardCase{2, kMain, LevelCompleteReward::Gift},
-                      RewardCase{0, kBonus, LevelCompleteReward::BonusLevel},
-                      RewardCase{2, kBonus, LevelCompleteReward::BonusLevel},
-                      RewardCase{3, kMain, LevelCompleteReward::ChestRoom},
-                      RewardCase{3, kBonus, LevelCompleteReward::ChestRoom},
-                      RewardCase{5, kBonus, LevelCompleteReward::ChestRoom}));
+INSTANTIATE_TEST_SUITE_P(Table, RewardChoice,
+                         ::testing::Values(RewardCase{0, kStart, LevelCompleteReward::Gift},
+                                           RewardCase{2, kMain, LevelCompleteReward::Gift},
+                                           RewardCase{0, kBonus, LevelCompleteReward::BonusLevel},
+                                           RewardCase{2, kBonus, LevelCompleteReward::BonusLevel},
+                                           RewardCase{3, kMain, LevelCompleteReward::ChestRoom},
+                                           RewardCase{3, kBonus, LevelCompleteReward::ChestRoom},
+                                           RewardCase{5, kBonus, LevelCompleteReward::ChestRoom}));
 
 TEST_F(WinPanelTest, EachShowingPicksTheRewardAnewAndHidingClearsTheVariants) {
     Saves::ChestKeys().SetValue(3);

@@ -168,7 +168,8 @@ TEST_F(CoinParticlesTest, WithoutATargetTheCoinCountersIconIsTaken) {
     auto* effect = fxObject.GetComponent<WinScreenParticlesFx>();
     EXPECT_EQ(effect->Target(), &iconObject);
     // The icon's middle: 40 + 40 units from the left, 40 + 50 units below the top.
-    const Vector2 screen = fxObject.GetComponent<engine::ParticleGraphic>()->ParticleToScreen(effect->TargetPos());
+    const Vector2 screen =
+        fxObject.GetComponent<engine::ParticleGraphic>()->ParticleToScreen(effect->TargetPos());
     EXPECT_NEAR(screen.x, 80.0f, 0.01f);
     EXPECT_NEAR(screen.y, 1920.0f - 90.0f, 0.01f);
 }
