@@ -67,13 +67,19 @@ std::vector<std::string> ChestController::Problems() const {
 }
 
 void ChestController::Awake() {
+    ReportProblems();
+}
+
+bool ChestController::ReportProblems() {
     const std::vector<std::string> problems = Problems();
-    if (problems.empty()) return;
+    if (problems.empty()) return false;
+    if (_reportedProblems) return true;
     std::string text = "ChestController on \"" + engine::ObjectPath::Display(Owner()) +
                        "\": the chest room cannot be laid out:";
     for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : " ") + problems[i];
     engine::Log::Error(text);
     _reportedProblems = true;
+    return true;
 }
 
 // ---- Room set-up ----------------------------------------------------------------------
@@ -97,11 +103,8 @@ void ChestController::OnEnable() {
 }
 
 bool ChestController::BuildRoom() {
-    if (!Problems().empty()) {
-        // Logged when the room was created; an opening adds nothing new.
-        if (!_reportedProblems) Awake();
-        return false;
-    }
+    // Logged once, when the room was created; an opening adds nothing new.
+    if (ReportProblems()) return false;
     auto available = [](const std::vector<ChestData>& list) {
         std::vector<const ChestData*> out;
         for (const ChestData& data : list) {

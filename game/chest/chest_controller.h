@@ -95,6 +95,8 @@ private:
         IChestItem* Get() const { return component ? item : nullptr; }
     };
 
+    /// Logs the authored values' problems, the first time only; true when there are any.
+    bool ReportProblems();
     bool BuildRoom();
     void GenerateChests(const std::vector<const ChestData*>& standard,
                         const std::vector<const ChestData*>& premium);
