@@ -52,10 +52,16 @@ void DevGameplayPanel::CompleteStage() {
     if (LevelManager* manager = LevelManager::Instance()) manager->SkipCurrentStage();
 }
 
-void DevGameplayPanel::NextLevel() { StartRoutine(NextLevelRoutine()); }
+void DevGameplayPanel::NextLevel() {
+    // A second tap while it runs would win twice a frame and could pass a bonus board.
+    if (RunningRoutines() > 0) return;
+    StartRoutine(NextLevelRoutine());
+}
 
 engine::Routine DevGameplayPanel::NextLevelRoutine() {
-    const ProfileData& profile = MainManager::Instance()->GetProfile().Data();
+    MainManager* main = MainManager::Instance();
+    if (!main) co_return;
+    const ProfileData& profile = main->GetProfile().Data();
     const int level = profile.Level();
     const int pool = profile.LevelManagerSelection();
     while (profile.Level() <= level && profile.LevelManagerSelection() == pool) {

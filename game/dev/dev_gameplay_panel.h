@@ -42,7 +42,7 @@ public:
     DevStageSelectionPanel* OpenStageSelection();
     /// Ends the current board as a win, once.
     void CompleteStage();
-    /// Starts the next-level routine (see above).
+    /// Starts the next-level routine (see above); nothing while it runs.
     void NextLevel();
 
 private:

@@ -77,14 +77,15 @@ void DevSettingsPanel::KeysButtonClick(int change) {
 }
 
 void DevSettingsPanel::LevelsButtonClick(int change) {
-    ProfileData& profile = MainManager::Instance()->GetProfile().Data();
-    const long long next = static_cast<long long>(profile.Level()) + change;
-    if (next < 0 || next > INT_MAX) return;
+    MainManager* main = MainManager::Instance();
     LevelManager* manager = LevelManager::Instance();
-    if (!manager) {
-        engine::Log::Error("DevSettingsPanel: there is no level manager to load the level with");
+    if (!main || !manager) {
+        engine::Log::Error("DevSettingsPanel: no profile or level manager to change the level with");
         return;
     }
+    ProfileData& profile = main->GetProfile().Data();
+    const long long next = static_cast<long long>(profile.Level()) + change;
+    if (next < 0 || next > INT_MAX) return;
     profile.SetLevel(static_cast<int>(next));
     const Pool pool = profile.Level() >= manager->StartLevelsCount() ? Pool::Main_ST : Pool::Start_ST;
     // Without this a relaunch would look for the level in the pool it came from.
@@ -122,7 +123,10 @@ void DevSettingsPanel::UnlockAllSkins() {
 void DevSettingsPanel::ClearAllButtonClick() {
     engine::PrefsStore::DeleteAll();
     // Writes the default record and flushes: the store then holds that record alone.
-    MainManager::Instance()->GetProfile().Clear();
+    if (MainManager* main = MainManager::Instance())
+        main->GetProfile().Clear();
+    else
+        engine::PrefsStore::Flush();
     engine::Log::Info("DevSettingsPanel: every saved value cleared; quitting");
     engine::AppLifecycle::RequestQuit();
 }

@@ -84,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
                     NextCase{"FromTheBonusBoard", 14, Pool::Bonus_ST, 1, 15, Pool::Main_ST}),
     [](const testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
 
+TEST_F(DevGameplay, ASecondTapWhileNextRunsCannotPassTheBonusBoard) {
+    LoadGame();
+    Profile().SetLevel(14);
+    Profile().SetLevelManagerSelection(static_cast<int>(Pool::Main_ST));
+    Press(At("DevCanvas/DevGameplay/Next"));
+    Press(At("DevCanvas/DevGameplay/Next"));
+    Frames(10);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Profile().LevelManagerSelection(), static_cast<int>(Pool::Bonus_ST));
+}
+
 TEST_F(DevGameplay, NextLevelStopsWhenNothingMovesTheProfileOn) {
     // The bare level place and the overlay alone: no level starter advances the profile.
     LoadGame("Place");
