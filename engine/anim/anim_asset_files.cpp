@@ -30,7 +30,9 @@ const T* LoadFile(const std::string& path) {
     if (Failures().count(key)) return nullptr;
 
     std::string why, text;
-    std::string file = path;
+    // Animation data are assets like any other: "anims/loading" is
+    // <content root>/assets/anims/loading.json, the file the content loader checks for.
+    std::string file = ContentPath::AssetKey(path);
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
     bool ok = ContentPath::Check(file, why);
     if (ok) ok = ContentPath::ReadFile(ContentPath::Root() + "/" + file, text, why);

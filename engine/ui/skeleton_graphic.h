@@ -16,7 +16,7 @@ namespace engine {
 /// rectangle does. Does not stop the pointer unless RaycastTarget() is set. Without a
 /// SkeletonAnimation, or before its data is loaded, nothing is drawn. SkeletonFile(), when
 /// set, gives that animation its data at creation: a content file read through
-/// AnimAssetSource ("anims/loading" for content/anims/loading.json).
+/// AnimAssetSource ("anims/loading" for content/assets/anims/loading.json).
 class SkeletonGraphic : public Graphic {
 public:
     ENGINE_COMPONENT(SkeletonGraphic)

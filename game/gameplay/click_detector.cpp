@@ -6,6 +6,8 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(ClickDetector);
 
-void ClickDetector::OnPointerClick(const engine::PointerEventData& e) { ClickAction.Raise(e); }
+void ClickDetector::OnPointerClick(const engine::PointerEventData& e) {
+    ClickAction.Raise(e);
+}
 
 }  // namespace kelvane

@@ -57,12 +57,16 @@ void LeverController::Awake() {
     _collider.Reset(GetComponent<engine::BoxCollider2D>());
     _rb2D.Reset(GetComponent<engine::Rigidbody2D>());
     _rotationSign = _inverseRotation ? -1.0f : 1.0f;
-    (void)MainManager::Instance();
 
-    const LevelManager* manager = LevelManager::Instance();
+    // Boards are made by the level manager; a lever without one is on no level.
+    const LevelManager* manager = LevelManager::TryInstance();
     const int level = manager ? manager->CurLevel() : -1;
-    if (level < GameConstants::TutorialPart1LevelFrom || level > GameConstants::TutorialPart1LevelTo)
+    if (level < GameConstants::TutorialPart1LevelFrom ||
+        level > GameConstants::TutorialPart1LevelTo)
         return;
+    // A lever without recorded paths takes no part in the tutorial (a second lever of a
+    // tutorial board): it plays as on any level instead of waiting for a path it lacks.
+    if (_tutorialAnims.empty()) return;
     _isTutorial = true;
     if (CollisionDetector* detector = _collisionDetector.Get()) {
         _fallDetector.Reset(detector);
@@ -116,6 +120,8 @@ void LeverController::Update() {
         if (const TutorialItem* item = CurrentTutorialItem())
             StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
                                   &LeverController::OnSecondMarker));
+        else
+            OnSecondMarker();  // without the rest of the path, physics takes the ball at once
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
 
@@ -182,7 +188,8 @@ engine::Routine LeverController::PlayClip(const engine::AnimationClip* clip, int
         BallObject* ball = _ballToFollow.Get();
         if (!ball) {
             // The ball was lost on the way: nothing is left to guide, and the hint goes.
-            if (engine::SceneObject* hint = _trajectoryInstance.Get()) engine::SceneObject::Destroy(hint);
+            if (engine::SceneObject* hint = _trajectoryInstance.Get())
+                engine::SceneObject::Destroy(hint);
             co_return;
         }
         timer += engine::Time::DeltaTime();

@@ -8,7 +8,9 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(RotateOnTouch);
 
-void RotateOnTouch::Visit(engine::FieldVisitor& v) { v.Field("_hingeJointRoot", _hingeJointRoot); }
+void RotateOnTouch::Visit(engine::FieldVisitor& v) {
+    v.Field("_hingeJointRoot", _hingeJointRoot);
+}
 
 void RotateOnTouch::Awake() {
     _collider.Reset(Owner().GetComponentInChildren<engine::Collider2D>(true));

@@ -45,8 +45,9 @@ void Level::Awake() {
     if (!_objectSpawner) engine::Log::Error("Level " + Name() + " has no ObjectSpawner");
     if (!_basket) engine::Log::Error("Level " + Name() + " has no Basket");
 
+    // Boards are made by the level manager; one made otherwise is seeded as level 0.
     int seed = 0;
-    if (LevelManager* manager = LevelManager::Instance())
+    if (const LevelManager* manager = LevelManager::TryInstance())
         seed = manager->CurLevel() + manager->CurStage();
     for (Zoner* zoner : Owner().GetComponentsInChildren<Zoner>()) zoner->UpdatePosition(seed);
 
@@ -121,8 +122,8 @@ void Level::SubscribeBall(SpawnObjectBase* ball) {
         ball->OnDestroyAction.Subscribe([this](SpawnObjectBase& obj) { OnObjectDestroy(obj); });
     _ballKeyToken =
         ball->OnKeyCollected.Subscribe([this](engine::SceneObject& obj) { OnKeyCollected(obj); });
-    _ballCoinToken = ball->OnCoinCollected.Subscribe(
-        [this](engine::SceneObject& obj) { OnCoinCollected(obj); });
+    _ballCoinToken =
+        ball->OnCoinCollected.Subscribe([this](engine::SceneObject& obj) { OnCoinCollected(obj); });
 }
 
 void Level::UnsubscribeBall() {
@@ -141,6 +142,8 @@ void Level::OnBallChanged(BallObject& newBall) {
 }
 
 void Level::OnGetIntoBasket(engine::SceneObject& /*obj*/) {
+    // The basket reports every stay; a board is won, and its coins credited, once.
+    if (_gotIntoBasket) return;
     _gotIntoBasket = true;
     Saves::SoftCurrency().Add(_coinsCollected * GameConstants::SoftMoneyPerCoin);
     SpawnObjectBase* ball = _currSpawnedObject.Get();
@@ -152,8 +155,8 @@ void Level::OnGetIntoBasket(engine::SceneObject& /*obj*/) {
     engine::Ref<Level> self(this);
     _basket->PlayEffect(color, [self] {
         if (Level* level = self.Get())
-            level->StartRoutine(WaitAndCall(GameConstants::DelayAfterWin,
-                                            [] { OnLevelEnded.Raise(true); }));
+            level->StartRoutine(
+                WaitAndCall(GameConstants::DelayAfterWin, [] { OnLevelEnded.Raise(true); }));
     });
 }
 

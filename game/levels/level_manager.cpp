@@ -41,14 +41,16 @@ void LevelManager::Visit(engine::FieldVisitor& v) {
 
 void LevelManager::Init() {
     SingletonSceneObject::Init();
-    (void)Profile();
     _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
 }
 
-ProfileData& LevelManager::Profile() const { return MainManager::Instance()->GetProfile().Data(); }
+ProfileData& LevelManager::Profile() const {
+    return MainManager::Instance()->GetProfile().Data();
+}
 
 void LevelManager::OnEnable() {
-    _keysToken = Saves::ChestKeys().OnChanged.Subscribe([this](int count) { OnKeyCountChanged(count); });
+    _keysToken =
+        Saves::ChestKeys().OnChanged.Subscribe([this](int count) { OnKeyCountChanged(count); });
     _levelEndedToken = Level::OnLevelEnded.Subscribe([this](bool won) { OnLevelEnded(won); });
 }
 
@@ -142,7 +144,8 @@ void LevelManager::LoadMainLevel(int levelNum, int stageNum) {
     engine::SeededRandom random(levelNum);
     for (int i = 0; i < stageNum; ++i) random.Next();
     _curStageIndex = random.Next(0, static_cast<int>(_mainStageListCurrent.size()));
-    const engine::TemplateRef<Level> chosen = _mainStageListCurrent[static_cast<std::size_t>(_curStageIndex)];
+    const engine::TemplateRef<Level> chosen =
+        _mainStageListCurrent[static_cast<std::size_t>(_curStageIndex)];
     CreateLevel(chosen);
     SpawnKeyIfNeeded(levelNum, stageNum, chosen);
 }
@@ -203,11 +206,13 @@ void LevelManager::DestroyCurrentLevel() {
     if (Level* level = _currentLevel.Get()) engine::SceneObject::Destroy(&level->Owner());
     _currentLevel.Reset();
     _currentTemplate = {};
+    _currentLevelWon = false;
 }
 
 engine::Transform* LevelManager::SpawnParent() {
     // A later game scene brings its own place; the remembered one went with its scene.
-    if (!_levelSpawnPoint) _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
+    if (!_levelSpawnPoint)
+        _levelSpawnPoint.Reset(engine::SceneObject::FindObjectOfType<LevelPlace>());
     return _levelSpawnPoint ? &_levelSpawnPoint->GetTransform() : nullptr;
 }
 
@@ -234,13 +239,15 @@ void LevelManager::SpawnKeyIfNeeded(int levelNum, int stageNum,
     if (!spawner) {
         engine::SceneObject* proto = levelTemplate.Prototype();
         const std::string name = proto ? proto->Name() : levelTemplate.path;
-        engine::Log::Error("Уровень: " + name +
-                           " Не получается найти KeySpawner. Убедитесь что он присутствует на уровне");
+        engine::Log::Error(
+            "Уровень: " + name +
+            " Не получается найти KeySpawner. Убедитесь что он присутствует на уровне");
         return;
     }
     const int levelIndex = levelNum + stageNum;
     if (profile.LevelWithoutKeyPair().first != levelIndex)
-        profile.SetLevelWithoutKeyPair({levelIndex, engine::Random::Value() < GameConstants::KeyChance});
+        profile.SetLevelWithoutKeyPair(
+            {levelIndex, engine::Random::Value() < GameConstants::KeyChance});
     const std::vector<int>& got = profile.KeysGotLevelList();
     const bool levelGaveKey = std::find(got.begin(), got.end(), levelNum) != got.end();
     if (!levelGaveKey && profile.LevelWithoutKeyPair().second) spawner->SpawnKey();
@@ -253,7 +260,9 @@ void LevelManager::RestartBallOnCurLevel() {
     OnBallRestarted.Raise();
 }
 
-void LevelManager::SkipCurrentStage() { Level::OnLevelEnded.Raise(true); }
+void LevelManager::SkipCurrentStage() {
+    Level::OnLevelEnded.Raise(true);
+}
 
 bool LevelManager::NeedRestartCurrentLevel() const {
     const Level* level = _currentLevel.Get();
@@ -268,6 +277,14 @@ std::vector<engine::TemplateRef<Level>> LevelManager::AllLevels() const {
 }
 
 void LevelManager::OnLevelEnded(bool successfully) {
+    // A won board ends once: a skip granted while the basket's win is on its way must not
+    // take a second board out of the cycle nor advance the profile twice.
+    if (_currentLevelWon) {
+        engine::Log::Warning(
+            "LevelManager: the board has already been won; a second end is ignored");
+        return;
+    }
+    _currentLevelWon = successfully;
     if (successfully) {
         if (_curSelectionType == Pool::Bonus_ST) {
             if (InRange(_bonusListCurrent, _curBonusLevelIndex)) {

@@ -37,7 +37,8 @@ public:
     /// The pool a level's board comes from; the profile stores it as its int value.
     enum class ELevelSelectionPool { Start_ST = 0, Main_ST = 1, Bonus_ST = 2 };
 
-    /// Raised after every level end, once the cycles were updated; true for a win.
+    /// Raised after every level end, once the cycles were updated; true for a win. A board
+    /// that was won reports no further end until the next load.
     static inline engine::StaticEvent<bool> LevelEndedAction;
     /// Raised after the ball alone was spawned again on the current board.
     static inline engine::StaticEvent<> OnBallRestarted;
@@ -102,7 +103,8 @@ public:
                   std::vector<engine::TemplateRef<Level>> bonus);
 
 protected:
-    /// Registers the instance, takes the profile and finds the scene's LevelPlace.
+    /// Registers the instance and finds the scene's LevelPlace. The profile is read from the
+    /// main manager when needed, so creating the manager creates no other singleton.
     void Init() override;
 
 private:
@@ -115,7 +117,8 @@ private:
     void DestroyCurrentLevel();
     /// Creates the board under the level place, keeping the template's local placement.
     Level* CreateLevel(const engine::TemplateRef<Level>& levelTemplate);
-    void SpawnKeyIfNeeded(int levelNum, int stageNum, const engine::TemplateRef<Level>& levelTemplate);
+    void SpawnKeyIfNeeded(int levelNum, int stageNum,
+                          const engine::TemplateRef<Level>& levelTemplate);
     void OnLevelEnded(bool successfully);
     void OnKeyCountChanged(int count);
     engine::Transform* SpawnParent();
@@ -135,6 +138,7 @@ private:
     int _curLevel = 0;
     int _curStage = 0;
     bool _firstRun = true;
+    bool _currentLevelWon = false;  // the loaded board already reported its win
     engine::Ref<LevelPlace> _levelSpawnPoint;
     engine::SeededRandom _bonusRandomizer{0};
 

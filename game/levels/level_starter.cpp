@@ -20,17 +20,21 @@ namespace {
 using Pool = LevelManager::ELevelSelectionPool;
 }  // namespace
 
-void LevelStarter::Visit(engine::FieldVisitor& v) { v.Field("_themeController", _themeController); }
+void LevelStarter::Visit(engine::FieldVisitor& v) {
+    v.Field("_themeController", _themeController);
+}
 
-ProfileData& LevelStarter::Profile() const { return MainManager::Instance()->GetProfile().Data(); }
+ProfileData& LevelStarter::Profile() const {
+    return MainManager::Instance()->GetProfile().Data();
+}
 
 void LevelStarter::Awake() {
-    (void)Profile();
     _levelManager.Reset(LevelManager::Instance());
 }
 
 void LevelStarter::OnEnable() {
-    _levelEndedToken = LevelManager::LevelEndedAction.Subscribe([this](bool win) { OnLevelEnded(win); });
+    _levelEndedToken =
+        LevelManager::LevelEndedAction.Subscribe([this](bool win) { OnLevelEnded(win); });
     _levelChangedToken = Profile().OnLevelChanged.Subscribe([this](int) { _themeDirty = true; });
 }
 
@@ -66,8 +70,7 @@ void LevelStarter::LoadLevel(bool firstRun) {
 void LevelStarter::ChooseTheme(bool firstRun) {
     ThemeController* themes = _themeController.Get();
     if (!themes) return;
-    const bool bonusNext =
-        Profile().LevelManagerSelection() == static_cast<int>(Pool::Bonus_ST);
+    const bool bonusNext = Profile().LevelManagerSelection() == static_cast<int>(Pool::Bonus_ST);
     if (firstRun) {
         if (themes->SavedThemeExists())
             themes->LoadLastSavedTheme();

@@ -32,7 +32,9 @@ int FirstIndexOf(const std::vector<T>& list, const T& value) {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-ProfileData& Data() { return MainManager::Instance()->GetProfile().Data(); }
+ProfileData& Data() {
+    return MainManager::Instance()->GetProfile().Data();
+}
 
 }  // namespace
 
@@ -99,7 +101,8 @@ void ThemeController::LoadLastSavedTheme() {
     const int colorIndex = saved.ThemeColorIndex();
     if (themeIndex < 0 || themeIndex >= static_cast<int>(themes.size()) || colorIndex < 0 ||
         colorIndex >= static_cast<int>(colors.size())) {
-        engine::Log::Warning("ThemeController: the saved theme is not in the lists; drawing a new one");
+        engine::Log::Warning(
+            "ThemeController: the saved theme is not in the lists; drawing a new one");
         CreateRandomTheme(saved.IsBonus());
         return;
     }

@@ -7,7 +7,9 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(ThemeItem);
 
-void ThemeItem::Visit(engine::FieldVisitor& v) { v.Field("_affectImages", _affectImages); }
+void ThemeItem::Visit(engine::FieldVisitor& v) {
+    v.Field("_affectImages", _affectImages);
+}
 
 void ThemeItem::SetColor(engine::Color color) {
     for (const auto& ref : _affectImages) {

@@ -24,7 +24,9 @@ public:
     void SetColor(engine::Color color);
 
     /// The listed graphics.
-    const std::vector<engine::Ref<engine::Component>>& AffectImages() const { return _affectImages; }
+    const std::vector<engine::Ref<engine::Component>>& AffectImages() const {
+        return _affectImages;
+    }
 
 private:
     std::vector<engine::Ref<engine::Component>> _affectImages;

@@ -17,7 +17,8 @@ void BadgeNotification::Visit(engine::FieldVisitor& v) {
 }
 
 void BadgeNotification::OnEnable() {
-    if (engine::SceneObject* badge = _badge.Get(); badge && badge->ActiveSelf()) badge->SetActive(false);
+    if (engine::SceneObject* badge = _badge.Get(); badge && badge->ActiveSelf())
+        badge->SetActive(false);
     _softCurrency = &Saves::SoftCurrency();
     _coinsToken = _softCurrency->OnChanged.Subscribe([this](int coins) { UpdateBadge(coins); });
     UpdateBadge(_softCurrency->Value());
@@ -37,8 +38,9 @@ void BadgeNotification::UpdateBadge(int) {
 bool BadgeNotification::IsStoreObjectCanBuy() const {
     const int coins = Saves::SoftCurrency().Value();
     const auto items = GetLockedStoreItems();
-    return std::any_of(items.begin(), items.end(),
-                       [coins](const IItemSettings* i) { return i->IsLocked() && i->Price() <= coins; });
+    return std::any_of(items.begin(), items.end(), [coins](const IItemSettings* i) {
+        return i->IsLocked() && i->Price() <= coins;
+    });
 }
 
 std::vector<const IItemSettings*> BadgeNotification::GetLockedStoreItems() const {

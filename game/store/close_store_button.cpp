@@ -8,7 +8,9 @@ namespace kelvane {
 ENGINE_REGISTER_COMPONENT(CloseStoreButton);
 ENGINE_REGISTER_METHOD(CloseStoreButton, OnClick);
 
-void CloseStoreButton::Visit(engine::FieldVisitor& v) { v.Field("_store", _store); }
+void CloseStoreButton::Visit(engine::FieldVisitor& v) {
+    v.Field("_store", _store);
+}
 
 void CloseStoreButton::OnClick() {
     if (engine::SceneObject* store = _store.Get()) store->SetActive(false);

@@ -23,11 +23,12 @@ void DynamicPagesCounter::Visit(engine::FieldVisitor& v) {
 
 void DynamicPagesCounter::OnEnable() {
     const StoreController* controller = _storeController.Get();
-    const kelvane::StorePageSettings* settings = controller ? controller->StorePageSettings() : nullptr;
+    const kelvane::StorePageSettings* settings =
+        controller ? controller->StorePageSettings() : nullptr;
     const int pages = settings ? static_cast<int>(settings->StorePages().size()) : 0;
     if (engine::RectTransform* background = _background.Get())
-        background->SetSizeWithCurrentAnchors(engine::EAxis::Horizontal,
-                                              _onePageBackgroundPanelSize * static_cast<float>(pages));
+        background->SetSizeWithCurrentAnchors(
+            engine::EAxis::Horizontal, _onePageBackgroundPanelSize * static_cast<float>(pages));
     PagePointer* prototype = _pagePointerTemplate.Get();
     engine::SceneObject* parent = _parent.Get();
     if (prototype && parent) {
@@ -42,7 +43,8 @@ void DynamicPagesCounter::OnEnable() {
 }
 
 void DynamicPagesCounter::OnDisable() {
-    if (StoreScrollSnap* scroll = _subscribedTo.Get()) scroll->OnChangeIndex.Unsubscribe(_indexToken);
+    if (StoreScrollSnap* scroll = _subscribedTo.Get())
+        scroll->OnChangeIndex.Unsubscribe(_indexToken);
     _subscribedTo.Reset();
     _indexToken = 0;
     for (const auto& pointer : _pagePointers)

@@ -46,11 +46,14 @@ void OpenStoreItemButton::OnDisable() {
     _pendingRoutine = 0;
 }
 
-void OpenStoreItemButton::UpdateButton(int) { UpdateInfo(); }
+void OpenStoreItemButton::UpdateButton(int) {
+    UpdateInfo();
+}
 
 void OpenStoreItemButton::UpdateInfo() {
     const StoreController* store = _storeController.Get();
-    const auto locked = store ? store->GetCurrentPageLockedItems() : std::vector<const IItemSettings*>{};
+    const auto locked =
+        store ? store->GetCurrentPageLockedItems() : std::vector<const IItemSettings*>{};
     if (locked.empty()) {
         Owner().SetActive(false);
         return;
@@ -75,9 +78,11 @@ std::vector<engine::Ref<IStoreItem>> OpenStoreItemButton::Candidates() const {
     for (const auto& ref : store->StoreItems()) {
         IStoreItem* tile = ref.Get();
         const IItemSettings* item = tile ? tile->Settings() : nullptr;
-        if (!item || !tile->IsLocked() || item->VideoAdsCount() > 0 || item->Price() > coins) continue;
-        const bool onPage = std::any_of(pageLocked.begin(), pageLocked.end(),
-                                        [&](const IItemSettings* i) { return i->Id() == item->Id(); });
+        if (!item || !tile->IsLocked() || item->VideoAdsCount() > 0 || item->Price() > coins)
+            continue;
+        const bool onPage =
+            std::any_of(pageLocked.begin(), pageLocked.end(),
+                        [&](const IItemSettings* i) { return i->Id() == item->Id(); });
         if (onPage) out.emplace_back(tile);
     }
     return out;

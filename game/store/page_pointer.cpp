@@ -6,7 +6,9 @@ namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(PagePointer);
 
-void PagePointer::Visit(engine::FieldVisitor& v) { v.Field("_on", _on); }
+void PagePointer::Visit(engine::FieldVisitor& v) {
+    v.Field("_on", _on);
+}
 
 void PagePointer::Enable() {
     if (engine::SceneObject* on = _on.Get()) on->SetActive(true);

@@ -44,11 +44,17 @@ void StoreController::Visit(engine::FieldVisitor& v) {
     v.Field("_storePageViewElements", _storePageViewElements);
 }
 
-void StoreController::OnEnable() { Initialize(); }
+void StoreController::OnEnable() {
+    Initialize();
+}
 
-void StoreController::OnDisable() { Close(); }
+void StoreController::OnDisable() {
+    Close();
+}
 
-const StorePageSettings* StoreController::StorePageSettings() const { return _storePageSettings.Get(); }
+const StorePageSettings* StoreController::StorePageSettings() const {
+    return _storePageSettings.Get();
+}
 
 void StoreController::Initialize() {
     _pages.clear();
@@ -101,7 +107,8 @@ void StoreController::Initialize() {
 
     if (StoreScrollSnap* scroll = _storeScrollSnap.Get()) {
         scroll->Init();
-        _indexToken = scroll->OnChangeIndex.Subscribe([this](int index) { UpdatePageIndex(index); });
+        _indexToken =
+            scroll->OnChangeIndex.Subscribe([this](int index) { UpdatePageIndex(index); });
         _subscribedTo = scroll;
         UpdatePageIndex(scroll->CurrentIndex());
     } else {
@@ -110,7 +117,8 @@ void StoreController::Initialize() {
 }
 
 void StoreController::Close() {
-    if (StoreScrollSnap* scroll = _subscribedTo.Get()) scroll->OnChangeIndex.Unsubscribe(_indexToken);
+    if (StoreScrollSnap* scroll = _subscribedTo.Get())
+        scroll->OnChangeIndex.Unsubscribe(_indexToken);
     _subscribedTo.Reset();
     _indexToken = 0;
     DestroyStoreItems();
@@ -180,7 +188,8 @@ std::vector<const IItemSettings*> StoreController::GetLockedStoreItems() const {
 std::vector<const IItemSettings*> StoreController::GetCurrentPageLockedItems() const {
     const kelvane::StorePageSettings* settings = StorePageSettings();
     const int index = CurrentIndex();
-    if (!settings || index < 0 || index >= static_cast<int>(settings->StorePages().size())) return {};
+    if (!settings || index < 0 || index >= static_cast<int>(settings->StorePages().size()))
+        return {};
     return LockedCoinItemsOf(settings->StorePages()[static_cast<std::size_t>(index)]);
 }
 
@@ -188,7 +197,8 @@ std::vector<IStoreItem*> StoreController::GetCurrentPageItems() const {
     std::vector<IStoreItem*> out;
     const kelvane::StorePageSettings* settings = StorePageSettings();
     const int index = CurrentIndex();
-    if (!settings || index < 0 || index >= static_cast<int>(settings->StorePages().size())) return out;
+    if (!settings || index < 0 || index >= static_cast<int>(settings->StorePages().size()))
+        return out;
     std::vector<std::string> ids;
     for (const auto& ref : settings->StorePages()[static_cast<std::size_t>(index)].Items())
         if (const IItemSettings* item = ref.Get()) ids.push_back(item->Id());
@@ -204,8 +214,9 @@ std::vector<IStoreItem*> StoreController::GetCurrentPageItems() const {
 bool StoreController::IsStoreObjectCanBuy() const {
     const int coins = Saves::SoftCurrency().Value();
     const auto items = GetLockedStoreItems();
-    return std::any_of(items.begin(), items.end(),
-                       [coins](const IItemSettings* i) { return i->IsLocked() && i->Price() <= coins; });
+    return std::any_of(items.begin(), items.end(), [coins](const IItemSettings* i) {
+        return i->IsLocked() && i->Price() <= coins;
+    });
 }
 
 }  // namespace kelvane

@@ -66,9 +66,13 @@ void StoreItemTile::Select() {
     Show(_itemSelect, true);
 }
 
-void StoreItemTile::Deselect() { Show(_itemSelect, false); }
+void StoreItemTile::Deselect() {
+    Show(_itemSelect, false);
+}
 
-void StoreItemTile::HighLight(float seconds) { StartRoutine(HighLightFor(seconds)); }
+void StoreItemTile::HighLight(float seconds) {
+    StartRoutine(HighLightFor(seconds));
+}
 
 engine::Routine StoreItemTile::HighLightFor(float seconds) {
     Show(_highLighted.Get(), true);

@@ -43,7 +43,8 @@ void StoreScrollSnap::Init() {
 
     SetContentX(-_cellSize.x * static_cast<float>(_cellIndex));
     const int pages = LayoutElementCount();
-    content->SetSizeWithCurrentAnchors(engine::EAxis::Horizontal, _cellSize.x * static_cast<float>(pages));
+    content->SetSizeWithCurrentAnchors(engine::EAxis::Horizontal,
+                                       _cellSize.x * static_cast<float>(pages));
     if (_startingIndex < pages) MoveToIndex(_startingIndex);
 }
 
@@ -62,7 +63,8 @@ int StoreScrollSnap::LayoutElementCount() const {
 int StoreScrollSnap::CalculateMaxIndex() const {
     const auto* view = GetComponent<engine::RectTransform>();
     int inView = 1;
-    if (view && _cellSize.x > 0.0f) inView = static_cast<int>(std::floor(view->Size().x / _cellSize.x));
+    if (view && _cellSize.x > 0.0f)
+        inView = static_cast<int>(std::floor(view->Size().x / _cellSize.x));
     return LayoutElementCount() - inView;
 }
 
@@ -110,7 +112,9 @@ void StoreScrollSnap::ChangeIndexInvoke(int value) {
     StoreEvents::OnChangePageIndex.Raise();
 }
 
-void StoreScrollSnap::OnBeginDrag(const engine::PointerEventData&) { OnStartDrag.Raise(); }
+void StoreScrollSnap::OnBeginDrag(const engine::PointerEventData&) {
+    OnStartDrag.Raise();
+}
 
 void StoreScrollSnap::OnDrag(const engine::PointerEventData& e) {
     const double speed = std::fabs(e.delta.x / (engine::Time::DeltaTime() * 1000.0));
@@ -177,15 +181,18 @@ void StoreScrollSnap::LateUpdate() {
         return;
     }
     const double elapsedMs = (engine::WallClock::Seconds() - _lerpStartedAt) * 1000.0;
-    const float t = _lerpTimeMilliSeconds > 0.0f
-                        ? engine::mathf::Clamp01(static_cast<float>(elapsedMs / _lerpTimeMilliSeconds))
-                        : 1.0f;
+    const float t =
+        _lerpTimeMilliSeconds > 0.0f
+            ? engine::mathf::Clamp01(static_cast<float>(elapsedMs / _lerpTimeMilliSeconds))
+            : 1.0f;
     const float x = _releasedPosition.x + (_targetPosition.x - _releasedPosition.x) * t;
     SetContentX(x);
     if (std::fabs(x - _targetPosition.x) < 0.001f) StopLerp();
 }
 
-void StoreScrollSnap::OnDisable() { StopLerp(); }
+void StoreScrollSnap::OnDisable() {
+    StopLerp();
+}
 
 void StoreScrollSnap::SetContentX(float x) {
     engine::RectTransform* content = _content.Get();

@@ -36,7 +36,9 @@ void VideoAdsComponentButton::Visit(engine::FieldVisitor& v) {
     v.Field("_videoCount", _videoCount);
 }
 
-void VideoAdsComponentButton::OnEnable() { RefreshCount(); }
+void VideoAdsComponentButton::OnEnable() {
+    RefreshCount();
+}
 
 void VideoAdsComponentButton::RefreshCount() {
     engine::Label* label = _videoCount.Get();

@@ -38,7 +38,9 @@ void WatchVideoForStarsButton::OnClicked() {
     ads->ShowRewardedVideo([coins = _softCurrencyAmount] { Grant(coins); });
 }
 
-void WatchVideoForStarsButton::Success() { Grant(_softCurrencyAmount); }
+void WatchVideoForStarsButton::Success() {
+    Grant(_softCurrencyAmount);
+}
 
 void WatchVideoForStarsButton::Grant(int coins) {
     PrefsInt& softCurrency = Saves::SoftCurrency();

@@ -1,3 +1,5 @@
+#include "game/gameplay/click_detector.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event_data.h"
-#include "game/gameplay/click_detector.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -24,11 +25,13 @@ protected:
             "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
             "children": [{"name": "Target", "components": [
                 {"type": "RectTransform"}, {"type": "Image"}, {"type": "ClickDetector"}]}]
-        })", "clicks.json", err);
+        })",
+                                                                   "clicks.json", err);
         ASSERT_NE(proto, nullptr) << err.Text();
         engine::SceneObject* canvas = engine::Instantiate(proto);
         engine::SceneObject::DestroyImmediate(proto);
-        detector = canvas->GetTransform().Find("Target")->Owner().GetComponent<kelvane::ClickDetector>();
+        detector =
+            canvas->GetTransform().Find("Target")->Owner().GetComponent<kelvane::ClickDetector>();
         ASSERT_NE(detector, nullptr);
         detector->ClickAction.Subscribe(
             [this](const engine::PointerEventData& e) { clicks.push_back(e.pointerId); });

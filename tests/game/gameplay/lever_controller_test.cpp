@@ -1,3 +1,5 @@
+#include "game/gameplay/lever_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/gameplay/ball_object.h"
-#include "game/gameplay/lever_controller.h"
 #include "game/levels/level.h"
 #include "tests/game/levels/levels_fixture.h"
 
@@ -42,14 +43,17 @@ protected:
         Frames(1);
         engine::SceneObject* holder = engine::SceneObject::Create("Holder");
         holder->GetTransform().SetLocalRotation(restAngle);
-        const std::string path = inverse ? "templates/pieces/lever_inverse" : "templates/pieces/lever";
+        const std::string path =
+            inverse ? "templates/pieces/lever_inverse" : "templates/pieces/lever";
         return engine::Instantiate(engine::ResourceStore::LoadComponent<LeverController>(path),
                                    &holder->GetTransform(), true);
     }
     LeverController* BoardLever() const {
         return Manager().CurrentLevel()->Owner().GetComponentInChildren<LeverController>();
     }
-    BallObject* Ball() const { return dynamic_cast<BallObject*>(Manager().CurrentLevel()->CurrentBall()); }
+    BallObject* Ball() const {
+        return dynamic_cast<BallObject*>(Manager().CurrentLevel()->CurrentBall());
+    }
     void Hold() { finger.Down(0, kScreenMiddle); }
     void Release() { finger.Up(0, kScreenMiddle); }
     void Tap() {
@@ -141,7 +145,8 @@ TEST_P(LeverStill, TouchesDoNotMoveIt) {
 INSTANTIATE_TEST_SUITE_P(Gameplay, LeverStill,
                          ::testing::Values(StillCase{"before the release", false, false, false},
                                            StillCase{"after a win", true, true, false},
-                                           StillCase{"finger on the interface", true, false, true}));
+                                           StillCase{"finger on the interface", true, false,
+                                                     true}));
 
 TEST_F(Levers, ALossLeavesTheLeverInPlay) {
     LeverController* lever = MakeLever(90, false);
@@ -161,7 +166,7 @@ TEST_F(Levers, ATurningLeverPushesTheBallRestingOnIt) {
     ASSERT_NE(ball, nullptr);
     const engine::Vector2 rest = ball->Pos();
     ASSERT_NEAR(rest.y, 0.08f + 0.2f, 0.05f);  // on the lever's top face
-    Hold();  // the arm under the ball swings up
+    Hold();                                    // the arm under the ball swings up
     float highest = rest.y;
     for (int i = 0; i < 20; ++i) {
         Frames(1);

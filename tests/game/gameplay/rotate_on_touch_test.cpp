@@ -1,3 +1,5 @@
+#include "game/gameplay/rotate_on_touch.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/gameplay/ball_object.h"
-#include "game/gameplay/rotate_on_touch.h"
 #include "tests/game/levels/levels_fixture.h"
 
 namespace levelstest {

@@ -46,6 +46,9 @@ TEST_F(ShippedContentTest, EveryAssetLoadsAndItsPicturesExist) {
     ASSERT_FALSE(assets.empty());
     engine::LogCapture log;
     for (const auto& path : assets) {
+        // Animation data are plain records read by the animation layer; their own test
+        // loads every one of them.
+        if (path.rfind("assets/anims/", 0) == 0) continue;
         engine::Asset* a = engine::AssetStore::Load(path);
         EXPECT_NE(a, nullptr) << path;
         if (const auto* item = dynamic_cast<kelvane::IItemSettings*>(a); item && item->Sprite()) {

@@ -1,3 +1,5 @@
+#include "game/levels/level_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "game/gameplay/key_spawner.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
-#include "game/levels/level_manager.h"
 #include "game/levels/level_starter.h"
 #include "tests/game/levels/levels_fixture.h"
 
@@ -39,8 +40,10 @@ TEST_P(PoolOfLevel, FollowsStartCountAndEveryFifteenth) {
 INSTANTIATE_TEST_SUITE_P(Levels, PoolOfLevel,
                          ::testing::Values(PoolCase{0, Pool::Start_ST}, PoolCase{1, Pool::Start_ST},
                                            PoolCase{2, Pool::Main_ST}, PoolCase{14, Pool::Main_ST},
-                                           PoolCase{15, Pool::Bonus_ST}, PoolCase{16, Pool::Main_ST},
-                                           PoolCase{30, Pool::Bonus_ST}, PoolCase{45, Pool::Bonus_ST},
+                                           PoolCase{15, Pool::Bonus_ST},
+                                           PoolCase{16, Pool::Main_ST},
+                                           PoolCase{30, Pool::Bonus_ST},
+                                           PoolCase{45, Pool::Bonus_ST},
                                            PoolCase{46, Pool::Main_ST}));
 
 // ---- seeded draws and cycles ----------------------------------------------------------
@@ -109,6 +112,21 @@ TEST_F(LevelCycles, TheEndOfEveryBoardReachesTheStarterEventAfterTheCycle) {
     Level::OnLevelEnded.Raise(false);
     Manager().SkipCurrentStage();
     EXPECT_EQ(seen, (std::vector<std::pair<bool, std::size_t>>{{false, 4u}, {true, 3u}}));
+}
+
+TEST_F(LevelCycles, AWonBoardEndsOnceEvenWhenASkipFollowsTheWin) {
+    LoadMain(4);
+    int ended = 0;
+    LevelManager::LevelEndedAction.Subscribe([&](bool) { ++ended; });
+    Manager().SkipCurrentStage();
+    Level::OnLevelEnded.Raise(true);  // the basket's own win, due a moment later
+    Level::OnLevelEnded.Raise(false);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Manager().MainStageListCurrent().size(), 3u);
+    LoadMain(5);  // the next board ends again
+    Manager().SkipCurrentStage();
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(Manager().MainStageListCurrent().size(), 2u);
 }
 
 TEST_F(LevelCycles, StartBoardsComeInListOrderAndStayOutOfTheCycles) {
@@ -217,11 +235,12 @@ TEST_P(KeyDecision, NeverTwiceInALevelNorOnceThreeLevelsGaveKeys) {
     EXPECT_EQ(Profile().LevelWithoutKeyPair(), std::make_pair(c.level, c.pairSaysKey));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, KeyDecision,
-    ::testing::Values(KeyCase{{}, 4, true, true}, KeyCase{{}, 4, false, false},
-                      KeyCase{{4}, 4, true, false}, KeyCase{{1, 2}, 4, true, true},
-                      KeyCase{{1, 2, 3}, 4, true, false}, KeyCase{{}, 1, true, true}));
+INSTANTIATE_TEST_SUITE_P(Levels, KeyDecision,
+                         ::testing::Values(KeyCase{{}, 4, true, true}, KeyCase{{}, 4, false, false},
+                                           KeyCase{{4}, 4, true, false},
+                                           KeyCase{{1, 2}, 4, true, true},
+                                           KeyCase{{1, 2, 3}, 4, true, false},
+                                           KeyCase{{}, 1, true, true}));
 
 TEST_F(LevelsTest, AKeyDecisionStaysForTheLevelAndIsDrawnAnewForTheNext) {
     LoadScene("Place");

@@ -1,3 +1,5 @@
+#include "game/levels/level_starter.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,7 +9,6 @@
 #include "game/foundation/profile.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
-#include "game/levels/level_starter.h"
 #include "game/levels/theme_controller.h"
 #include "game/levels/theme_item.h"
 #include "game/screens/e_panel_type.h"
@@ -72,13 +73,16 @@ TEST_F(Starter, BonusBoardsComeBeforeEveryFifteenthLevelUnderTheLevelBefore) {
     StartGame();
     std::vector<std::pair<Pool, int>> played{{Manager().CurSelectionType(), Manager().CurLevel()}};
     while (Profile().Level() < 31) {
-        const bool bonusNext = Manager().GetLevelSelectionType(Profile().Level() + 1) == Pool::Bonus_ST &&
-                               Manager().CurSelectionType() != Pool::Bonus_ST;
+        const bool bonusNext =
+            Manager().GetLevelSelectionType(Profile().Level() + 1) == Pool::Bonus_ST &&
+            Manager().CurSelectionType() != Pool::Bonus_ST;
         Manager().SkipCurrentStage();
         EXPECT_EQ(CurrentPanel(), static_cast<int>(EPanelType::Win));
         if (bonusNext) {
             EXPECT_EQ(Profile().LevelManagerSelection(), static_cast<int>(Pool::Bonus_ST));
         }
+        // The win screen asks whether the level just won was the bonus board.
+        EXPECT_EQ(Manager().IsPrevLevelBonus(), played.back().first == Pool::Bonus_ST);
         starter->LoadNextLevel();
         Frames(1);
         played.emplace_back(Manager().CurSelectionType(), Manager().CurLevel());
@@ -122,7 +126,8 @@ TEST_P(StarterLoss, ALossReloadsOrRespawnsAsTheBoardSaysAndKeepsTheTheme) {
     ASSERT_NE(Manager().CurrentLevel(), nullptr);
     EXPECT_EQ(board.Get() == nullptr, GetParam().reloads);
     EXPECT_EQ(Manager().CurrentLevel() != board.Raw(), GetParam().reloads);
-    EXPECT_EQ(BoardName(), std::string(GetParam().board == std::string("drop") ? "Drop" : "DropKeep"));
+    EXPECT_EQ(BoardName(),
+              std::string(GetParam().board == std::string("drop") ? "Drop" : "DropKeep"));
     EXPECT_NE(Manager().CurrentLevel()->CurrentBall(), nullptr);
     EXPECT_EQ(restarted, GetParam().reloads ? 0 : 1);
     EXPECT_EQ(Profile().Level(), 8);
@@ -152,6 +157,39 @@ TEST_F(Starter, TheThemeChangesWithTheLevelNumberAndBeforeABonusBoard) {
     }
     EXPECT_TRUE(seen[3].IsBonus());
     EXPECT_EQ(Profile().Level(), 15);
+}
+
+TEST_F(Starter, ABoardOfTheSceneItselfIsPlayedAsACopy) {
+    LoadScene("SceneBoard");
+    Profile().SetLevel(6);
+    Frames(1);
+    Level* original = nullptr;
+    engine::World::ForEachObject([&](engine::SceneObject& o) {
+        if (o.Name() == "OwnBoard" && o.GetComponent<Level>() && !o.ActiveSelf())
+            original = o.GetComponent<Level>();
+    });
+    ASSERT_NE(original, nullptr);  // deactivated again once copied
+    Level* played = Manager().CurrentLevel();
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, original);
+    EXPECT_TRUE(played->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Manager().CurLevel(), 6);
+    EXPECT_FALSE(Manager().CurrentTemplate());
+    starter = engine::SceneObject::FindObjectOfType<LevelStarter>();
+    ASSERT_NE(starter, nullptr);
+    starter->LoadNextLevel();  // later loads take the scene's board again
+    Frames(1);
+    EXPECT_NE(Manager().CurrentLevel(), played);
+    EXPECT_NE(Manager().CurrentLevel(), nullptr);
+}
+
+TEST_F(Starter, ADeveloperBonusBoardLeavesTheProfileAlone) {
+    StartGame();
+    Manager().LoadRandomBonusLevel();
+    Frames(1);
+    EXPECT_EQ(BoardName().rfind("Bonus", 0), 0u);
+    EXPECT_EQ(Profile().Level(), 0);
+    EXPECT_EQ(Profile().LevelManagerSelection(), static_cast<int>(Pool::Start_ST));
 }
 
 }  // namespace

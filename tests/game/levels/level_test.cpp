@@ -1,3 +1,5 @@
+#include "game/levels/level.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include "game/gameplay/basket.h"
 #include "game/gameplay/destroyer.h"
 #include "game/gameplay/teleports_controller.h"
-#include "game/levels/level.h"
 #include "game/levels/zoner.h"
 #include "game/screens/e_panel_type.h"
 #include "game/screens/ui.h"
@@ -102,7 +103,8 @@ TEST_F(Board, TheWinComesDelayAfterWinAfterTheBasketEffectAndNoLossFollows) {
     auto* basket = level->Owner().GetComponentInChildren<kelvane::Basket>();
     ASSERT_NE(basket, nullptr);
     double inBasket = -1;
-    basket->OnGetIntoBasket.Subscribe([&](engine::SceneObject&) { inBasket = engine::Time::GetTime(); });
+    basket->OnGetIntoBasket.Subscribe(
+        [&](engine::SceneObject&) { inBasket = engine::Time::GetTime(); });
     Tap();
     ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
     ASSERT_GE(inBasket, 0.0);
@@ -112,6 +114,18 @@ TEST_F(Board, TheWinComesDelayAfterWinAfterTheBasketEffectAndNoLossFollows) {
     Manager().LoadLevel(Pool::Main_ST, 9, 0);
     Frames(5);
     EXPECT_EQ(ends, std::vector<bool>{true});
+}
+
+TEST_F(Board, ASecondStayInTheBasketCreditsNothingAndWinsNothing) {
+    Level* level = Play("drop");
+    auto* basket = level->Owner().GetComponentInChildren<kelvane::Basket>();
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return level->GotIntoBasket(); }));
+    basket->OnGetIntoBasket.Raise(level->Owner());  // something else stayed long enough too
+    ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
+    Frames(180);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(Saves::SoftCurrency().Value(), 15);
 }
 
 TEST_F(Board, AHazardEndsTheBoardOneSecondAfterTheHit) {

@@ -64,7 +64,8 @@ protected:
         if (!m || !m->CurrentTemplate()) return "";
         return m->CurrentTemplate().Prototype()->Name();
     }
-    static std::vector<std::string> Paths(const std::vector<engine::TemplateRef<kelvane::Level>>& l) {
+    static std::vector<std::string> Paths(
+        const std::vector<engine::TemplateRef<kelvane::Level>>& l) {
         std::vector<std::string> out;
         for (const auto& t : l) out.push_back(t.path);
         return out;

@@ -1,3 +1,5 @@
+#include "game/levels/theme_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 #include "engine/core/random.h"
 #include "engine/render/renderer_component.h"
 #include "game/foundation/theme_data.h"
-#include "game/levels/theme_controller.h"
 #include "game/levels/theme_item.h"
 #include "tests/game/levels/levels_fixture.h"
 
@@ -87,10 +88,21 @@ TEST_P(SavedTheme, IsShownFromTheListsItWasDrawnFrom) {
     EXPECT_EQ(themes->CurColorIndex(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SavedTheme,
-                         ::testing::Values(SavedCase{ThemeData(2, 1, false), "BackdropB", {0, 0, 1, 1}},
-                                           SavedCase{ThemeData(1, 2, true), "BonusC", {0, 1, 1, 1}},
-                                           SavedCase{ThemeData(0, 0, true), "BonusA", {1, 0, 1, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SavedTheme,
+    ::testing::Values(SavedCase{ThemeData(2, 1, false), "BackdropB", {0, 0, 1, 1}},
+                      SavedCase{ThemeData(1, 2, true), "BonusC", {0, 1, 1, 1}},
+                      SavedCase{ThemeData(0, 0, true), "BonusA", {1, 0, 1, 1}}));
+
+TEST_F(Themes, OnlyBothIndicesMakeASavedTheme) {
+    ThemeController* themes = Make();
+    Profile().SetThemeData(ThemeData(2, -1, false));
+    EXPECT_FALSE(themes->SavedThemeExists());
+    Profile().SetThemeData(ThemeData(-1, 2, false));
+    EXPECT_FALSE(themes->SavedThemeExists());
+    Profile().SetThemeData(ThemeData(0, 0, false));
+    EXPECT_TRUE(themes->SavedThemeExists());
+}
 
 TEST_F(Themes, ASavedThemeOutsideTheListsIsReplacedByADraw) {
     ThemeController* themes = Make();

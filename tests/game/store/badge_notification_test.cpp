@@ -1,4 +1,6 @@
 // The store button's badge: shown once something is affordable, kept until enabled anew.
+#include "game/store/badge_notification.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/content/asset_store.h"
 #include "engine/content/content_error.h"
 #include "engine/content/template_loader.h"
-#include "game/store/badge_notification.h"
 #include "tests/game/store/store_fixture.h"
 
 using kelvane::Saves;
@@ -65,7 +66,8 @@ TEST_F(BadgeNotificationTest, ListsOnlyLockedCoinItemsOfEveryPage) {
     SetCoins(99);
     EXPECT_FALSE(notification->IsStoreObjectCanBuy());
     for (const char* id : {"coin_a", "coin_b", "coin_c", "coin_d", "coin_e"})
-        Saves::StoreItem(*engine::AssetStore::Get<kelvane::IItemSettings>("assets/test/items/" + std::string(id)))
+        Saves::StoreItem(*engine::AssetStore::Get<kelvane::IItemSettings>("assets/test/items/" +
+                                                                          std::string(id)))
             .SetIsLocked(false);
     SetCoins(100000);
     EXPECT_FALSE(badge->ActiveSelf());

@@ -1,11 +1,12 @@
 // The row of page pointers: one per page, the current one lit, gone with the store.
+#include "game/store/dynamic_pages_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/store/dynamic_pages_counter.h"
-#include "game/store/page_pointer.h"
 #include "game/store/close_store_button.h"
+#include "game/store/page_pointer.h"
 #include "game/store/store_show_view.h"
 #include "tests/game/store/store_fixture.h"
 

@@ -34,8 +34,9 @@ TEST_F(StoreControllerTest, OpeningBuildsOnePageCopyPerPageWithOneTilePerItem) {
     ASSERT_EQ(controller->Pages().size(), 4u);
     std::vector<std::string> order;
     for (const auto& ref : controller->StoreItems()) order.push_back(ref->Settings()->Id());
-    EXPECT_EQ(order, (std::vector<std::string>{"coin_a", "coin_b", "free_a", "gift_a", "video_a", "coin_c",
-                                               "coin_d", "coin_e", "video_b", "gift_b", "free_b"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"coin_a", "coin_b", "free_a", "gift_a", "video_a", "coin_c",
+                                        "coin_d", "coin_e", "video_b", "gift_b", "free_b"}));
     // Tiles sit in their own page's copy, and the strip has one grid column per page.
     EXPECT_EQ(&Tile("coin_d")->GetTransform().Parent()->Owner(), &controller->Pages()[1]->Owner());
     auto* content = Object("ScrollView/Content");
@@ -55,7 +56,8 @@ TEST_F(StoreControllerTest, LockedCoinItemsLeaveOutVideoGiftOnlyAndUnlockedItems
     EXPECT_TRUE(Tile("video_b")->IsLocked());
 
     Saves::StoreItem(Item("coin_b")).SetIsLocked(false);
-    EXPECT_EQ(Ids(controller->GetCurrentPageLockedItems()), (std::vector<std::string>{"coin_a", "coin_c"}));
+    EXPECT_EQ(Ids(controller->GetCurrentPageLockedItems()),
+              (std::vector<std::string>{"coin_a", "coin_c"}));
     scroll->MoveToIndex(2);
     EXPECT_TRUE(controller->GetCurrentPageLockedItems().empty());
     ASSERT_EQ(controller->GetCurrentPageItems().size(), 2u);
@@ -78,7 +80,8 @@ struct DecorationCase {
     const char* shown;  // CoinsBanner, VideosBanner, MissingBanner
 };
 
-class StoreDecorationsTest : public StoreTest, public ::testing::WithParamInterface<DecorationCase> {};
+class StoreDecorationsTest : public StoreTest,
+                             public ::testing::WithParamInterface<DecorationCase> {};
 
 TEST_P(StoreDecorationsTest, ShowTheGroupsOfTheClampedPagesType) {
     OpenStore();

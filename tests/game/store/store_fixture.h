@@ -65,7 +65,9 @@ protected:
         ASSERT_NE(proto, nullptr);
         canvas = engine::Instantiate(proto);
         ASSERT_NE(canvas, nullptr);
-        store = canvas->GetTransform().Find("Store") ? &canvas->GetTransform().Find("Store")->Owner() : nullptr;
+        store = canvas->GetTransform().Find("Store")
+                    ? &canvas->GetTransform().Find("Store")->Owner()
+                    : nullptr;
         ASSERT_NE(store, nullptr);
         controller = store->GetComponent<kelvane::StoreController>();
         scroll = Object("ScrollView")->GetComponent<kelvane::StoreScrollSnap>();
@@ -79,9 +81,7 @@ protected:
         store->SetActive(false);
         Frames(1);
     }
-    void ReopenStore() {
-        store->SetActive(true);
-    }
+    void ReopenStore() { store->SetActive(true); }
 
     /// An object of the store by its path below the store's root ("CoinButton/Fx").
     engine::SceneObject* Object(const std::string& path) const {
@@ -92,7 +92,8 @@ protected:
     /// The tile of the item with the id; nullptr when there is none.
     kelvane::IStoreItem* Tile(const std::string& id) const {
         for (const auto& ref : controller->StoreItems())
-            if (kelvane::IStoreItem* t = ref.Get(); t && t->Settings() && t->Settings()->Id() == id) return t;
+            if (kelvane::IStoreItem* t = ref.Get(); t && t->Settings() && t->Settings()->Id() == id)
+                return t;
         return nullptr;
     }
     /// A view of a tile by its child name ("Select", "Locked", "LockedVideo", "Highlight").
@@ -113,7 +114,10 @@ protected:
     }
     /// The content's horizontal position, canvas units.
     float ContentX() const {
-        return Object("ScrollView/Content")->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+        return Object("ScrollView/Content")
+            ->GetComponent<engine::RectTransform>()
+            ->AnchoredPosition()
+            .x;
     }
     void SetContentX(float x) {
         auto* content = Object("ScrollView/Content")->GetComponent<engine::RectTransform>();

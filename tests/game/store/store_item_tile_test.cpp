@@ -25,15 +25,21 @@ using StoreItemTileTest = StoreTest;
 TEST_F(StoreItemTileTest, InitShowsThePictureTheSelectionAndTheRightLock) {
     Saves::SelectedStoreItem().SetValue("free_a");
     OpenStore();
-    EXPECT_EQ(Tile("coin_a")->GetTransform().Find("Picture")->Owner().GetComponent<engine::Image>()->Sprite(),
+    EXPECT_EQ(Tile("coin_a")
+                  ->GetTransform()
+                  .Find("Picture")
+                  ->Owner()
+                  .GetComponent<engine::Image>()
+                  ->Sprite(),
               "sprites/test/coin_a.png");
     struct Look {
         const char* id;
         bool select, locked, lockedVideo;
     };
-    for (const Look& l : {Look{"free_a", true, false, false}, Look{"coin_a", false, true, false},
-                          Look{"gift_a", false, true, false}, Look{"video_a", false, false, true},
-                          Look{"video_b", false, false, true}, Look{"free_b", false, false, false}}) {
+    for (const Look& l :
+         {Look{"free_a", true, false, false}, Look{"coin_a", false, true, false},
+          Look{"gift_a", false, true, false}, Look{"video_a", false, false, true},
+          Look{"video_b", false, false, true}, Look{"free_b", false, false, false}}) {
         SCOPED_TRACE(l.id);
         EXPECT_EQ(Shows(Tile(l.id), "Select"), l.select);
         EXPECT_EQ(Shows(Tile(l.id), "Locked"), l.locked);
@@ -84,7 +90,9 @@ TEST_F(StoreItemTileTest, ACoinUnlockPaysSavesSelectsAndRunsTheStoresSelection) 
     engine::PrefsStore::Close();
     kelvane::Saves::Reset();
     ASSERT_TRUE(engine::PrefsStore::Open(engine::DataFolder::Path()));
-    EXPECT_FALSE(Saves::StoreItem(*engine::AssetStore::Get<IItemSettings>("assets/test/items/coin_b")).IsLocked());
+    EXPECT_FALSE(
+        Saves::StoreItem(*engine::AssetStore::Get<IItemSettings>("assets/test/items/coin_b"))
+            .IsLocked());
     EXPECT_EQ(Coins(), 300);
 }
 

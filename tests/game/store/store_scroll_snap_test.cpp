@@ -19,8 +19,8 @@ constexpr float kPage = 1080.0f;
 struct DragCase {
     const char* name;
     int startPage;
-    float pages;    // share of a page dragged; positive: the finger moves left
-    float step;     // pixels per frame (16 is below 1 px/ms at 60 frames a second)
+    float pages;  // share of a page dragged; positive: the finger moves left
+    float step;   // pixels per frame (16 is below 1 px/ms at 60 frames a second)
     int endPage;
     bool springsBack = false;
 };
@@ -34,7 +34,7 @@ TEST_P(StoreScrollSnapDragTest, DragEndsOnTheRightPage) {
     std::vector<int> reports;
     scroll->OnChangeIndex.Subscribe([&](int i) { reports.push_back(i); });
     const float startX = c.pages > 0 ? 1000.0f : 80.0f;
-    Drag({startX, 960.0f}, -c.pages * kPage, c.step);
+    Drag({startX, 700.0f}, -c.pages * kPage, c.step);
     Settle();
     EXPECT_EQ(scroll->CurrentIndex(), c.endPage);
     EXPECT_FLOAT_EQ(ContentX(), -kPage * static_cast<float>(c.endPage));

@@ -1,5 +1,7 @@
 // Video tiles: each rewarded video watched to its reward counts, the one that reaches the
 // item's count unlocks it without taking coins, and the progress outlives the store.
+#include "game/store/video_ads_component_button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/store/store_events.h"
-#include "game/store/video_ads_component_button.h"
 #include "game/store/watch_video_for_stars_button.h"
 #include "tests/game/store/store_fixture.h"
 
@@ -21,10 +22,20 @@ namespace {
 class VideoButtonTest : public StoreTest {
 protected:
     std::string Progress(const std::string& id) {
-        return Tile(id)->GetTransform().Find("LockedVideo/VideoButton/Count")->Owner().GetComponent<engine::Label>()->Text();
+        return Tile(id)
+            ->GetTransform()
+            .Find("LockedVideo/VideoButton/Count")
+            ->Owner()
+            .GetComponent<engine::Label>()
+            ->Text();
     }
     void PressVideoButton(const std::string& id) {
-        Tile(id)->GetTransform().Find("LockedVideo/VideoButton")->Owner().GetComponent<engine::Button>()->Press();
+        Tile(id)
+            ->GetTransform()
+            .Find("LockedVideo/VideoButton")
+            ->Owner()
+            .GetComponent<engine::Button>()
+            ->Press();
     }
     /// Lets the shown video play to its end and its callbacks reach the main thread.
     void WatchToTheEnd() {
