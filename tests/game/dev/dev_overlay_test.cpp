@@ -63,9 +63,7 @@ TEST_F(DevTest, TheShippedOverlayFitsTheShippedGameWithoutAnError) {
     Frames(3);
     std::string errors;
     for (const auto& l : log.Lines())
-        // The shipped first board has no key spawner yet; that line is the board's own.
-        if (l.level == engine::LogLevel::Error && l.text.find("KeySpawner") == std::string::npos)
-            errors += l.text + "\n";
+        if (l.level == engine::LogLevel::Error) errors += l.text + "\n";
     EXPECT_EQ(errors, "");
     EXPECT_NE(At("DevCanvas/Fps").GetComponent<engine::Label>()->Text(), "");
 }
