@@ -25,11 +25,13 @@ public:
     void Visit(engine::FieldVisitor& v) override;
     /// Listens to the button (the one on this object when _button is empty).
     void Awake() override;
+    /// Stops listening to the button.
     void OnDestroy() override;
 
     /// Passes _change to the panel's handler for _amount; nothing without a panel.
     void OnClick();
 
+    /// What the button changes, and by how much.
     EDevAmount Amount() const { return _amount; }
     int Change() const { return _change; }
 

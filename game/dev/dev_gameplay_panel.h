@@ -35,6 +35,7 @@ public:
     void Visit(engine::FieldVisitor& v) override;
     /// Binds the buttons.
     void Awake() override;
+    /// Unbinds the buttons.
     void OnDestroy() override;
 
     /// Makes a copy of the stage selection panel under this panel's parent; returns it,

@@ -45,7 +45,6 @@ public:
 
     /// Whether developer-only objects are shown (initially true).
     static bool Active() { return s_active; }
-    static void SetActive(bool active) { s_active = active; }
     /// Flips Active() and applies it: the toggle button's click.
     void Toggle();
     /// Caches the developer-only objects of the loaded scenes and sets every cached one

@@ -1,7 +1,8 @@
 #pragma once
 // DevSettingsPanel: the developer settings panel. Each handler is bound to one of its
 // buttons; the amounts of the coin, key and level buttons come from DevAmountButton.
-// Every action also writes one line to the on-screen log (DevLogger).
+// The coin, key, level, board, skin and advert actions also write a line to the on-screen
+// log (DevLogger), so a tester sees what each tap did.
 #include <string>
 
 #include "engine/content/field_visitor.h"

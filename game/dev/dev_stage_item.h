@@ -22,6 +22,7 @@ public:
 
     /// Declares _stageName and _button.
     void Visit(engine::FieldVisitor& v) override;
+    /// Takes the action off the button.
     void OnDestroy() override;
 
     /// Shows the board's name and makes the button's click run action (replacing the
@@ -30,8 +31,6 @@ public:
 
     /// The name shown.
     std::string StageName() const;
-    /// The row's button; nullptr when none is set.
-    engine::Button* GetButton() const { return _button.Get(); }
 
 private:
     engine::Ref<engine::Label> _stageName;

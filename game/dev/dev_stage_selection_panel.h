@@ -37,6 +37,7 @@ public:
     void Visit(engine::FieldVisitor& v) override;
     /// Binds the back button, finds the level manager and fills the list.
     void Awake() override;
+    /// Unbinds the back button.
     void OnDestroy() override;
 
     /// The rows, in list order.

@@ -37,6 +37,7 @@ public:
     /// Frames per second over the frames of the window; 0 when they took no time.
     static double Rate(const std::deque<float>& frames);
 
+    /// The durations of the long and the short window, oldest first (seconds).
     const std::deque<float>& FramesLong() const { return framesLong; }
     const std::deque<float>& FramesShort() const { return framesShort; }
 
