@@ -17,6 +17,9 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "game/foundation/main_manager.h"
+#if KELVANE_DEV_MODE
+#include "game/dev/dev_overlay.h"
+#endif
 
 namespace kelvane {
 
@@ -51,6 +54,10 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::MediaPath::SetRoot(options.contentDir);
     }
     engine::SceneFileLoader::Install();
+#if KELVANE_DEV_MODE
+    // The developer panels join the scenes that have an overlay file.
+    DevOverlay::Install();
+#endif
     engine::AnimAssetFiles::Install();
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);

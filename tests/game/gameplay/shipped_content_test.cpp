@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "game/foundation/dev_mode.h"
 #include "game/store/i_item_settings.h"
 #include "pieces_fixture.h"
 
@@ -68,6 +69,8 @@ TEST_F(ShippedContentTest, EveryTemplateLoadsAndPlaysInAScene) {
         SCOPED_TRACE(path);
         // Singletons come from Instance(), once; a board may have made one already.
         if (path.rfind("templates/Prefabs/Scripts/", 0) == 0) continue;
+        // The developer panels' templates name components only the developer build has.
+        if (!kelvane::DevMode::On && path.rfind("templates/dev/", 0) == 0) continue;
         engine::SceneObject* copy = engine::InstantiateFromPath(path);
         ASSERT_NE(copy, nullptr);
         copy->GetTransform().SetPosition({x, 0.0f});

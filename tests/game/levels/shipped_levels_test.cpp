@@ -95,8 +95,20 @@ TEST_F(ShippedGame, PlayOpensTheBoardAndNextLevelGoesOn) {
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::GamePlayPanel));
     EXPECT_EQ(PlayWithHold(), 1);
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::Win));
-    Press("NextButton");
-    Frames(1);
+    // The win screen offers its way on once its show has played: next level, or play on.
+    engine::SceneObject* next = nullptr;
+    for (int i = 0; i < 600 && !next; ++i) {
+        Frames(1);
+        engine::World::ForEachObject([&](engine::SceneObject& o) {
+            if (!next && o.ActiveInHierarchy() && (o.Name() == "Next" || o.Name() == "Play") &&
+                o.GetComponent<engine::Button>() && o.GetTransform().Root().Owner().Name() == "UI")
+                next = &o;
+        });
+    }
+    ASSERT_NE(next, nullptr);
+    next->GetComponent<engine::Button>()->Press();
+    for (int i = 0; i < 120 && Panel() != static_cast<int>(kelvane::EPanelType::GamePlayPanel); ++i)
+        Frames(1);
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::GamePlayPanel));
     EXPECT_EQ(manager->CurLevel(), 1);
     EXPECT_EQ(manager->CurrentTemplate().path, manager->AllLevels()[1].path);
