@@ -7,6 +7,8 @@
 #include "game/dev/dev_hide_buttons.h"
 #include "game/dev/fps_counter.h"
 #include "game/foundation/dev_mode_only.h"
+#include "game/screens/e_panel_type.h"
+#include "game/screens/ui.h"
 
 namespace devtest {
 namespace {
@@ -61,6 +63,12 @@ TEST_F(DevTest, TheShippedOverlayFitsTheShippedGameWithoutAnError) {
     ASSERT_NE(OpenSettings(), nullptr);
     At("DevCanvas/DevGameplay").GetComponent<kelvane::DevGameplayPanel>()->OpenStageSelection();
     Frames(3);
+    // The chest room button reaches the shipped chest room.
+    kelvane::DevSettingsPanel* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    Press(Below(settings->Owner(), "Window/Boards/Chest"));
+    Frames(3);
+    EXPECT_EQ(kelvane::UI::Instance()->CurrentPanelId(), static_cast<int>(kelvane::EPanelType::Chest));
     std::string errors;
     for (const auto& l : log.Lines())
         if (l.level == engine::LogLevel::Error) errors += l.text + "\n";
