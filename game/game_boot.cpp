@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/anim_asset_files.h"
 #include "engine/app/app.h"
 #include "engine/content/resource_store.h"
 #include "engine/content/scene_file_loader.h"
@@ -18,6 +19,9 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/level_screenshots.h"
 #include "game/foundation/main_manager.h"
+#if KELVANE_DEV_MODE
+#include "game/dev/dev_overlay.h"
+#endif
 
 namespace kelvane {
 
@@ -52,6 +56,11 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::MediaPath::SetRoot(options.contentDir);
     }
     engine::SceneFileLoader::Install();
+#if KELVANE_DEV_MODE
+    // The developer panels join the scenes that have an overlay file.
+    DevOverlay::Install();
+#endif
+    engine::AnimAssetFiles::Install();
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
@@ -77,7 +86,8 @@ bool GameBoot::Boot(const GameOptions& options) {
     }
     if (!options.screenshotDir.empty() && !options.sandbox) LevelScreenshots::Install(options.screenshotDir);
 
-    const char* first = options.sandbox ? "Sandbox" : "Boot";
+    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
+    const char* first = options.sandbox ? "Sandbox" : "Loading";
     if (!engine::World::LoadScene(first)) return false;
     // The start-up hook: runs after the first scene's objects were created.
     MainManager::FirstInit();

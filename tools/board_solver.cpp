@@ -149,6 +149,17 @@ bool Parse(int argc, char** argv, Options& o) {
     return !o.boards.empty() && o.budget > 0;
 }
 
+// " 40,43 120,300": touches as --try takes them.
+std::string FormatTouches(const Touches& touches) {
+    std::string out;
+    for (const auto& t : touches) {
+        out.push_back(' ');
+        out.append(std::to_string(t.down)).push_back(',');
+        out.append(std::to_string(t.up));
+    }
+    return out;
+}
+
 // ---- where a board is played --------------------------------------------------------
 
 // The pool and level a board is played under, and the other levels it must also win at.
@@ -514,7 +525,7 @@ Solved Solve(const Placement& p, const Options& o, const std::vector<Touches>& s
         ++rejected;
         if (rejected <= 3 || rejected % 20 == 0) {
             std::string schedule;
-            for (const auto& x : t) schedule += " " + std::to_string(x.down) + "," + std::to_string(x.up);
+            schedule = FormatTouches(t);
             Say(o, p.board + ": a schedule won once but lost " + std::to_string(failed) + " of " +
                        std::to_string(variants.size()) + " ways to play (" + first + "):" + schedule);
         }
@@ -524,7 +535,7 @@ Solved Solve(const Placement& p, const Options& o, const std::vector<Touches>& s
     if (!found) {
         s.why = "no schedule won in every way to play within " + std::to_string(o.budget) + " tries";
         std::string best;
-        for (const auto& t : search.Best()) best += " " + std::to_string(t.down) + "," + std::to_string(t.up);
+        best = FormatTouches(search.Best());
         char closest[32];
         std::snprintf(closest, sizeof closest, "%.2f", search.BestScore());
         s.why += " (closest:" + best + ", score " + closest + ")";
@@ -563,7 +574,7 @@ void Trace(const Placement& p, const Touches& touches, const Variant& v) {
         std::string levers;
         if (r.Board())
             for (auto* lever : r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
-                levers += " " + std::to_string(static_cast<int>(std::lround(lever->GetTransform().Rotation())));
+                levers.append(" ").append(std::to_string(std::lround(lever->GetTransform().Rotation())));
         std::fprintf(stderr, "  frame %4d  ball (%6.3f, %6.3f)  speed %5.2f  coins %d  levers%s%s\n",
                      r.Frame(), pos.x, pos.y, vel.Magnitude(), r.Coins(), levers.c_str(),
                      ball->Owner().ActiveInHierarchy() ? "" : "  (in the basket)");

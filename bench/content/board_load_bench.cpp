@@ -244,7 +244,9 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         std::printf("board of %d pieces: bare parse + bodies %.1f us, template load + copy %.1f us, "
                     "copy of the prototype %.1f us (medians of %zu)\n",
                     pieces, Median(bare) * 1e6, Median(load) * 1e6, Median(copy) * 1e6, bare.size());
-        std::string name = "board-load-vs-bare-" + std::to_string(pieces);
+        // A board of 50 pieces is the size of a shipped board: that one is the headline line.
+        std::string name = pieces == 50 ? std::string("board-load-vs-bare")
+                                        : "board-load-vs-bare-" + std::to_string(pieces);
         kelvane_bench::PrintRatio(name.c_str(), Median(load) / Median(bare));
         name = "board-copy-vs-bare-" + std::to_string(pieces);
         kelvane_bench::PrintRatio(name.c_str(), Median(copy) / Median(bare));

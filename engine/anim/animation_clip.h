@@ -32,7 +32,7 @@ struct ColorBinding {
     void Visit(FieldVisitor& v);
 };
 
-/// A named clip. An asset under content/anims/, or inline in an animator state.
+/// A named clip. An asset under content/assets/anims/, or inline in an animator state.
 struct AnimationClip {
     std::string name;
     float duration = 0.0f;    ///< seconds; 0 or less means the time of the last key

@@ -1,6 +1,6 @@
 #pragma once
 // SkeletonData: the authored form of a 2D skeleton (bones, slots with shape attachments)
-// and its animations. Plain records: an asset under content/anims/, one file per skeleton.
+// and its animations. Plain records: an asset under content/assets/anims/, one file per skeleton.
 #include <string>
 #include <vector>
 

@@ -23,7 +23,13 @@ void SceneObject::SetActive(bool active) {
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();
-    if (was != now) PropagateActive(now);
+    if (was != now) {
+        PropagateActive(now);
+    } else if (!active) {
+        // Switched off by a hook while a parent is being switched off: the parent's walk
+        // now skips this object, so whatever of it is still enabled is switched off here.
+        PropagateActive(false);
+    }
 }
 
 void SceneObject::PropagateActive(bool becomingActive) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +51,10 @@ constexpr long long kGameSceneWait = 300;
 constexpr int kButtonFinger = 1;
 
 // Components whose button leads into play or on to the next level, by their content
-// names: the win screen's next-level button, the menu's play button, the privacy consent.
-constexpr const char* kWinWayOn = "WinScreenNextLevelButton";
+// names, in order of preference: on the win screen the next-level button, then the button
+// that goes on to the coming level without the reward; elsewhere the menu's play button
+// and the privacy consent.
+constexpr const char* kWinWaysOn[] = {"WinScreenNextLevelButton", "WinScreenPlayButton"};
 constexpr const char* kWaysIn[] = {"PlayButton", "AcceptPrivacyPolicyButton"};
 
 // A board as the bot met it.
@@ -144,18 +147,24 @@ void Report(const EndRecord& e) {
     std::fflush(out);
 }
 
-// The middle of the button's rectangle on the screen, when a press there reaches it (no
-// other interface lies on top).
+// A point of the button's rectangle on the screen where a press reaches it: the middle,
+// else the first of a few other points of the rectangle that no other interface covers
+// (a player taps the part of a button that shows).
 std::optional<engine::Vector2> PressPoint(engine::Button& button) {
     if (!button.IsInteractable() || !button.Owner().ActiveInHierarchy()) return std::nullopt;
     const auto* rect = button.GetComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;
-    const engine::Vector2 at = rect->ScreenRect().Center();
-    const engine::Graphic* hit = engine::EventSystem::Raycast(at);
-    if (!hit) return std::nullopt;
-    const engine::Transform& t = hit->GetTransform();
-    if (&t != &button.GetTransform() && !t.IsChildOf(button.GetTransform())) return std::nullopt;
-    return at;
+    const engine::Rect r = rect->ScreenRect();
+    constexpr float kAcross[][2] = {{0.5f, 0.5f}, {0.5f, 0.8f}, {0.5f, 0.95f}, {0.2f, 0.5f}, {0.8f, 0.5f},
+                                    {0.5f, 0.2f}, {0.2f, 0.9f}, {0.8f, 0.9f}};
+    for (const auto& f : kAcross) {
+        const engine::Vector2 at{r.x + r.width * f[0], r.y + r.height * f[1]};
+        const engine::Graphic* hit = engine::EventSystem::Raycast(at);
+        if (!hit) continue;
+        const engine::Transform& t = hit->GetTransform();
+        if (&t == &button.GetTransform() || t.IsChildOf(button.GetTransform())) return at;
+    }
+    return std::nullopt;
 }
 
 bool HasComponentNamed(const engine::SceneObject& o, const char* name) {
@@ -165,26 +174,32 @@ bool HasComponentNamed(const engine::SceneObject& o, const char* name) {
 }
 
 // The first pressable button of the active interface that leads on: on the win screen the
-// next-level button, elsewhere a way into play.
+// next-level way, elsewhere a way into play; a button that opens the gameplay panel comes
+// after the named ones.
 std::optional<engine::Vector2> FindWayOn(bool win) {
-    std::optional<engine::Vector2> named, opener;
+    std::vector<const char*> names;
+    if (win)
+        names.assign(std::begin(kWinWaysOn), std::end(kWinWaysOn));
+    else
+        names.assign(std::begin(kWaysIn), std::end(kWaysIn));
+    std::vector<std::optional<engine::Vector2>> byName(names.size());
+    std::optional<engine::Vector2> opener;
     for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>()) {
         const engine::SceneObject& o = button->Owner();
-        bool isNamed = false;
-        if (win) {
-            isNamed = HasComponentNamed(o, kWinWayOn);
-        } else {
-            for (const char* name : kWaysIn) isNamed = isNamed || HasComponentNamed(o, name);
-        }
+        std::size_t named = names.size();
+        for (std::size_t i = 0; i < names.size() && named == names.size(); ++i)
+            if (HasComponentNamed(o, names[i])) named = i;
         const auto* open = o.GetComponent<OpenPanelButton>();
         const bool opensPlay = open && open->PanelType() == EPanelType::GamePlayPanel;
-        if (!isNamed && !opensPlay) continue;
+        if (named == names.size() && !opensPlay) continue;
         std::optional<engine::Vector2> at = PressPoint(*button);
         if (!at) continue;
-        if (isNamed && !named) named = at;
+        if (named < names.size() && !byName[named]) byName[named] = at;
         if (opensPlay && !opener) opener = at;
     }
-    return named ? named : opener;
+    for (const auto& at : byName)
+        if (at) return at;
+    return opener;
 }
 
 void Press(BotState& s, engine::Vector2 at, long long now) {

@@ -4,9 +4,10 @@
 //
 // The bot runs between the frames of the headless driver (engine::App::SetStepCallback). It
 // presses through the screens as a player would, with touches made by engine::ScriptedInput
-// at the middle of the buttons' rectangles: the way into play (a button that opens the
-// gameplay panel, the privacy consent), and after every win the win screen's next-level
-// button; a win screen that offers no such button for ten seconds is left through
+// at the middle of the buttons' rectangles: the way into play (the privacy consent, the
+// menu's play button, a button that opens the gameplay panel), and after every win the
+// win screen's next-level way (its next-level button, else the button that goes on to the
+// coming level); a win screen that offers neither for ten seconds is left through
 // LevelStarter::LoadLevel. On the board it plays the solution stored for the board's
 // template (game/autoplay/board_solution.h), counted from the board's creation; a board
 // that waited under a menu starts the schedule whole periods of the board later. After

@@ -132,7 +132,7 @@ TEST_F(SkeletonAnimationTest, ListenerDestroyingTheObjectMidUpdateIsSafe) {
 
 // Every skeleton the game ships loads cleanly.
 TEST_F(SkeletonAnimationTest, ShippedSkeletonsLoadWithoutProblems) {
-    const std::filesystem::path dir = std::filesystem::path(KELVANE_CONTENT_DIR) / "anims";
+    const std::filesystem::path dir = std::filesystem::path(KELVANE_CONTENT_DIR) / "assets" / "anims";
     ASSERT_TRUE(std::filesystem::is_directory(dir));
     int skeletons = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir)) {

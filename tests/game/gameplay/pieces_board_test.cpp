@@ -86,30 +86,31 @@ TEST_F(PiecesBoard, SkinsDifferInLookAndShowTheirColour) {
     ASSERT_NE(list, nullptr);
     // Drawn twice their size, so that each look spans many pixels.
     std::set<std::vector<int>> looks;
-    float x = -2.2f;
+    // Rows of seven across the view, as many rows as the list needs.
+    auto spot = [](std::size_t n) { return Vector2{-2.2f + 0.75f * (n % 7), 3.0f - 0.75f * (n / 7)}; };
+    std::size_t n = 0;
     for (const auto& ref : list->Skins()) {
         const kelvane::SkinItemSettings* skin = ref.Get();
-        engine::SceneObject* look = Place(skin->Template().path, {x, 0.0f});
+        engine::SceneObject* look = Place(skin->Template().path, spot(n++));
         ASSERT_NE(look, nullptr);
         look->GetTransform().SetLocalScale({2.0f, 2.0f});
-        x += 0.75f;
     }
     Frames(1);
-    x = -2.2f;
+    n = 0;
     for (const auto& ref : list->Skins()) {
+        const Vector2 at = spot(n++);
         const kelvane::SkinItemSettings* skin = ref.Get();
         std::vector<int> signature;
         bool showsColour = false;
         const Color32 colour = Color32::From(skin->Color());
         for (int i = -4; i <= 4; ++i)
             for (int j = -4; j <= 4; ++j) {
-                const Color32 p = PixelAt({x + i * 0.07f, j * 0.07f});
+                const Color32 p = PixelAt({at.x + i * 0.07f, at.y + j * 0.07f});
                 signature.push_back(p.r << 16 | p.g << 8 | p.b);
                 showsColour = showsColour || p == colour;
             }
         EXPECT_TRUE(showsColour) << skin->Id();
         looks.insert(signature);
-        x += 0.75f;
     }
     EXPECT_EQ(looks.size(), list->Skins().size());
 }

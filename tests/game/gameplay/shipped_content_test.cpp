@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "game/foundation/dev_mode.h"
 #include "game/store/i_item_settings.h"
 #include "pieces_fixture.h"
 
@@ -45,6 +46,9 @@ TEST_F(ShippedContentTest, EveryAssetLoadsAndItsPicturesExist) {
     ASSERT_FALSE(assets.empty());
     engine::LogCapture log;
     for (const auto& path : assets) {
+        // Animation data are plain records read by the animation layer; their own test
+        // loads every one of them.
+        if (path.rfind("assets/anims/", 0) == 0) continue;
         engine::Asset* a = engine::AssetStore::Load(path);
         EXPECT_NE(a, nullptr) << path;
         if (const auto* item = dynamic_cast<kelvane::IItemSettings*>(a); item && item->Sprite()) {
@@ -63,6 +67,10 @@ TEST_F(ShippedContentTest, EveryTemplateLoadsAndPlaysInAScene) {
     float x = -2.0f;
     for (const auto& path : templates) {
         SCOPED_TRACE(path);
+        // Singletons come from Instance(), once; a board may have made one already.
+        if (path.rfind("templates/Prefabs/Scripts/", 0) == 0) continue;
+        // The developer panels' templates name components only the developer build has.
+        if (!kelvane::DevMode::On && path.rfind("templates/dev/", 0) == 0) continue;
         engine::SceneObject* copy = engine::InstantiateFromPath(path);
         ASSERT_NE(copy, nullptr);
         copy->GetTransform().SetPosition({x, 0.0f});

@@ -60,6 +60,12 @@ protected:
         o->GetComponent<engine::Button>()->Press();
     }
     static int Panel() { return kelvane::UI::Instance()->CurrentPanelId(); }
+    // The menu's play button opens the gameplay panel once its buttons' exit animations end.
+    void PressPlay() {
+        Press("Play");
+        for (int i = 0; i < 120 && Panel() != static_cast<int>(kelvane::EPanelType::GamePlayPanel); ++i)
+            Frames(1);
+    }
     // Releases the ball, then holds the finger once it has landed: the solution of every
     // shipped board of this first set. Returns the board's end: 1 won, 0 lost, -1 none yet.
     int PlayWithHold(int maxFrames = 900) {
@@ -85,12 +91,24 @@ TEST_F(ShippedGame, PlayOpensTheBoardAndNextLevelGoesOn) {
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::MainPanel));
     EXPECT_EQ(manager->CurLevel(), 0);
     ASSERT_NE(manager->CurrentLevel(), nullptr);
-    Press("PlayButton");
+    PressPlay();
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::GamePlayPanel));
     EXPECT_EQ(PlayWithHold(), 1);
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::Win));
-    Press("NextButton");
-    Frames(1);
+    // The win screen offers its way on once its show has played: next level, or play on.
+    engine::SceneObject* next = nullptr;
+    for (int i = 0; i < 600 && !next; ++i) {
+        Frames(1);
+        engine::World::ForEachObject([&](engine::SceneObject& o) {
+            if (!next && o.ActiveInHierarchy() && (o.Name() == "Next" || o.Name() == "Play") &&
+                o.GetComponent<engine::Button>() && o.GetTransform().Root().Owner().Name() == "UI")
+                next = &o;
+        });
+    }
+    ASSERT_NE(next, nullptr);
+    next->GetComponent<engine::Button>()->Press();
+    for (int i = 0; i < 120 && Panel() != static_cast<int>(kelvane::EPanelType::GamePlayPanel); ++i)
+        Frames(1);
     EXPECT_EQ(Panel(), static_cast<int>(kelvane::EPanelType::GamePlayPanel));
     EXPECT_EQ(manager->CurLevel(), 1);
     EXPECT_EQ(manager->CurrentTemplate().path, manager->AllLevels()[1].path);
@@ -129,7 +147,7 @@ class ShippedBoard : public ShippedGame, public ::testing::WithParamInterface<Bo
 
 TEST_P(ShippedBoard, IsWonByReleasingAndHolding) {
     const BoardCase& c = GetParam();
-    Press("PlayButton");
+    PressPlay();
     const engine::TemplateRef<Level> t{c.path};
     manager->SetPools({t, t, t}, {t}, {t});
     kelvane::MainManager::Instance()->GetProfile().Data().SetLevel(c.level);
