@@ -77,14 +77,16 @@ bool GameBoot::Boot(const GameOptions& options) {
     // The bot and the screenshots hear of the boards before any scene makes one.
     if (options.autoplay >= 0 && !options.sandbox) {
         if (!options.headless) {
-            engine::Log::Error("--autoplay needs --headless: the solutions replay on its fixed frame time");
+            engine::Log::Error(
+                "--autoplay needs --headless: the solutions replay on its fixed frame time");
             return false;
         }
         // With screenshots the last win screen is kept up until its picture is taken.
         const bool pictures = !options.screenshotDir.empty();
         AutoplayBot::Install(options.autoplay, pictures ? LevelScreenshots::kWinFrames + 1 : 0);
     }
-    if (!options.screenshotDir.empty() && !options.sandbox) LevelScreenshots::Install(options.screenshotDir);
+    if (!options.screenshotDir.empty() && !options.sandbox)
+        LevelScreenshots::Install(options.screenshotDir);
 
     // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
     const char* first = options.sandbox ? "Sandbox" : "Loading";

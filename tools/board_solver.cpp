@@ -23,7 +23,8 @@
 // Options: --force (search even when the stored solution wins), --budget N (schedules to
 // try, default 6000), --seed S, --trace (print the ball every 10 frames of the solution),
 // --quiet, --try "DOWN,UP DOWN,UP" (play that schedule and print the ball; --warmup N and
-// --before-steps pick the way it is played). The exit code is 0 when every board has a winning solution.
+// --before-steps pick the way it is played). The exit code is 0 when every board has a
+// winning solution.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -109,10 +109,14 @@ Touches ParseTouches(const std::string& text) {
 }
 
 bool ParsePool(const std::string& s, Pool& out) {
-    if (s == "start") out = Pool::Start_ST;
-    else if (s == "main") out = Pool::Main_ST;
-    else if (s == "bonus") out = Pool::Bonus_ST;
-    else return false;
+    if (s == "start")
+        out = Pool::Start_ST;
+    else if (s == "main")
+        out = Pool::Main_ST;
+    else if (s == "bonus")
+        out = Pool::Bonus_ST;
+    else
+        return false;
     return true;
 }
 
@@ -125,26 +129,43 @@ bool Parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--check") o.check = true;
-        else if (a == "--force") o.force = true;
-        else if (a == "--record-path") o.recordPath = true;
-        else if (a == "--trace") o.trace = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--budget" && next(v)) o.budget = std::atoi(v.c_str());
-        else if (a == "--seed" && next(v)) o.seed = static_cast<unsigned>(std::atoi(v.c_str()));
-        else if (a == "--level" && next(v)) o.level = std::atoi(v.c_str());
-        else if (a == "--at" && next(v)) o.pictureFrame = std::atoi(v.c_str());
-        else if (a == "--width" && next(v)) o.pictureWidth = std::max(90, std::atoi(v.c_str()));
-        else if (a == "--picture" && next(o.picture)) continue;
-        else if (a == "--try" && next(o.tryTouches)) continue;
-        else if (a == "--warmup" && next(v)) o.tryWarmup = std::atoi(v.c_str());
-        else if (a == "--before-steps") o.tryBefore = true;
+        if (a == "--check")
+            o.check = true;
+        else if (a == "--force")
+            o.force = true;
+        else if (a == "--record-path")
+            o.recordPath = true;
+        else if (a == "--trace")
+            o.trace = true;
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--budget" && next(v))
+            o.budget = std::atoi(v.c_str());
+        else if (a == "--seed" && next(v))
+            o.seed = static_cast<unsigned>(std::atoi(v.c_str()));
+        else if (a == "--level" && next(v)) {
+            o.level = std::atoi(v.c_str());
+            if (*o.level < 0) return false;
+        } else if (a == "--at" && next(v))
+            o.pictureFrame = std::atoi(v.c_str());
+        else if (a == "--width" && next(v))
+            o.pictureWidth = std::clamp(std::atoi(v.c_str()), 90, 2160);
+        else if (a == "--picture" && next(o.picture))
+            continue;
+        else if (a == "--try" && next(o.tryTouches))
+            continue;
+        else if (a == "--warmup" && next(v))
+            o.tryWarmup = std::atoi(v.c_str());
+        else if (a == "--before-steps")
+            o.tryBefore = true;
         else if (a == "--pool" && next(v)) {
             Pool p;
             if (!ParsePool(v, p)) return false;
             o.pool = p;
-        } else if (!a.empty() && a[0] != '-') o.boards.push_back(a);
-        else return false;
+        } else if (!a.empty() && a[0] != '-')
+            o.boards.push_back(a);
+        else
+            return false;
     }
     return !o.boards.empty() && o.budget > 0;
 }
@@ -234,11 +255,11 @@ struct Variant {
 };
 
 struct Outcome {
-    bool win = false;        // the board ended won (or, in a quick run, the ball got in)
-    bool lost = false;       // the board ended lost
-    int frames = 0;          // frames from creation to the end (or the stop)
+    bool win = false;   // the board ended won (or, in a quick run, the ball got in)
+    bool lost = false;  // the board ended lost
+    int frames = 0;     // frames from creation to the end (or the stop)
     int coins = 0;
-    float closest = 1e9f;    // closest approach of the ball to the basket's mouth (metres)
+    float closest = 1e9f;  // closest approach of the ball to the basket's mouth (metres)
 };
 
 constexpr int kMaxFrames = 60 * 40;
@@ -303,21 +324,23 @@ int FindPeriod(const Placement& p) {
                 const float a = body->Rotation() * 3.14159265f / 180.0f;
                 sig.insert(sig.end(), {pos.x, pos.y, std::cos(a) * 0.5f, std::sin(a) * 0.5f});
             }
-        if (static_cast<int>(poses.size()) < kFrom + kWindow + 2 * kLongest + 1) poses.push_back(sig);
+        if (static_cast<int>(poses.size()) < kFrom + kWindow + 2 * kLongest + 1)
+            poses.push_back(sig);
     });
     auto same = [&](int a, int b) {
         if (poses[static_cast<std::size_t>(a)].size() != poses[static_cast<std::size_t>(b)].size())
             return false;
         for (std::size_t i = 0; i < poses[static_cast<std::size_t>(a)].size(); ++i)
-            if (std::fabs(poses[static_cast<std::size_t>(a)][i] - poses[static_cast<std::size_t>(b)][i]) >
-                0.01f)
+            if (std::fabs(poses[static_cast<std::size_t>(a)][i] -
+                          poses[static_cast<std::size_t>(b)][i]) > 0.01f)
                 return false;
         return true;
     };
     for (int period = 1; period <= kLongest; ++period) {
         if (kFrom + kWindow + 2 * period >= static_cast<int>(poses.size())) break;
         bool ok = true;
-        for (int f = kFrom; ok && f < kFrom + kWindow; ++f) ok = same(f, f + period) && same(f, f + 2 * period);
+        for (int f = kFrom; ok && f < kFrom + kWindow; ++f)
+            ok = same(f, f + period) && same(f, f + 2 * period);
         if (ok) return period;
     }
     return 0;
@@ -453,7 +476,8 @@ public:
                 t = Random();
             } else {
                 // Mostly the best few, sometimes one further down.
-                const int top = std::min<int>(static_cast<int>(pool.size()) - 1, Chance(0.8) ? 3 : 11);
+                const int top =
+                    std::min<int>(static_cast<int>(pool.size()) - 1, Chance(0.8) ? 3 : 11);
                 t = Mutate(pool[static_cast<std::size_t>(Int(0, top))].second);
                 if (Chance(0.4)) t = Mutate(t);
             }
@@ -527,13 +551,15 @@ Solved Solve(const Placement& p, const Options& o, const std::vector<Touches>& s
             std::string schedule;
             schedule = FormatTouches(t);
             Say(o, p.board + ": a schedule won once but lost " + std::to_string(failed) + " of " +
-                       std::to_string(variants.size()) + " ways to play (" + first + "):" + schedule);
+                       std::to_string(variants.size()) + " ways to play (" + first +
+                       "):" + schedule);
         }
         return false;
     };
     std::optional<Touches> found = search.Run(o.budget, accept, seeds);
     if (!found) {
-        s.why = "no schedule won in every way to play within " + std::to_string(o.budget) + " tries";
+        s.why =
+            "no schedule won in every way to play within " + std::to_string(o.budget) + " tries";
         std::string best;
         best = FormatTouches(search.Best());
         char closest[32];
@@ -573,9 +599,12 @@ void Trace(const Placement& p, const Touches& touches, const Variant& v) {
         const engine::Vector2 pos = ball->Pos(), vel = ball->Velocity();
         std::string levers;
         if (r.Board())
-            for (auto* lever : r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
-                levers.append(" ").append(std::to_string(std::lround(lever->GetTransform().Rotation())));
-        std::fprintf(stderr, "  frame %4d  ball (%6.3f, %6.3f)  speed %5.2f  coins %d  levers%s%s\n",
+            for (auto* lever :
+                 r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
+                levers.append(" ").append(
+                    std::to_string(std::lround(lever->GetTransform().Rotation())));
+        std::fprintf(stderr,
+                     "  frame %4d  ball (%6.3f, %6.3f)  speed %5.2f  coins %d  levers%s%s\n",
                      r.Frame(), pos.x, pos.y, vel.Magnitude(), r.Coins(), levers.c_str(),
                      ball->Owner().ActiveInHierarchy() ? "" : "  (in the basket)");
     });
@@ -650,7 +679,9 @@ bool WriteJson(const std::string& key, const nlohmann::ordered_json& j, std::str
     return engine::AtomicFile::Write(file, j.dump(2) + "\n", &why);
 }
 
-float Round(float v) { return std::round(v * 10000.0f) / 10000.0f; }
+float Round(float v) {
+    return std::round(v * 10000.0f) / 10000.0f;
+}
 
 // Writes the lever's tutorial entries (one per tutorial level, all the same path) and the
 // hint drawn along the part of the path the touch plays.
@@ -658,7 +689,8 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
                    int second, std::string& why) {
     const std::string leverKey = engine::ContentPath::TemplateKey(LeverTemplate(board));
     std::string text;
-    if (!engine::ContentPath::ReadFile(engine::ContentPath::FileOf(leverKey), text, why)) return false;
+    if (!engine::ContentPath::ReadFile(engine::ContentPath::FileOf(leverKey), text, why))
+        return false;
     nlohmann::ordered_json lever = nlohmann::ordered_json::parse(text, nullptr, false);
     if (lever.is_discarded() || !lever.is_object()) {
         why = leverKey + ": expected a JSON object";
@@ -669,13 +701,16 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
     const int end = std::min<int>(second + 6, static_cast<int>(path.size()) - 1);
     for (int f = 0; f <= end; ++f)
         keys.push_back({{"time", Round(static_cast<float>(f) / 60.0f)},
-                        {"position", {Round(path[static_cast<std::size_t>(f)].pos.x),
-                                      Round(path[static_cast<std::size_t>(f)].pos.y)}}});
+                        {"position",
+                         {Round(path[static_cast<std::size_t>(f)].pos.x),
+                          Round(path[static_cast<std::size_t>(f)].pos.y)}}});
     nlohmann::ordered_json clip = {
         {"name", Stem(board)},
         {"frameRate", 60},
-        {"poses", {{{"path", ""}, {"writeRotation", false}, {"writeScale", false}, {"keys", keys}}}}};
-    nlohmann::ordered_json item = {{"Clip", clip}, {"FirstMarker", first}, {"SecondMarker", second}};
+        {"poses",
+         {{{"path", ""}, {"writeRotation", false}, {"writeScale", false}, {"keys", keys}}}}};
+    nlohmann::ordered_json item = {
+        {"Clip", clip}, {"FirstMarker", first}, {"SecondMarker", second}};
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (int level = kelvane::GameConstants::TutorialPart1LevelFrom;
          level <= kelvane::GameConstants::TutorialPart1LevelTo; ++level)
@@ -685,9 +720,12 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
     if (!overrides.is_array()) overrides = nlohmann::ordered_json::array();
     nlohmann::ordered_json* target = nullptr;
     for (auto& ov : overrides)
-        if (ov.value("ref", "") == "" && ov.value("component", "") == "LeverController") target = &ov;
+        if (ov.value("ref", "") == "" && ov.value("component", "") == "LeverController")
+            target = &ov;
     if (!target) {
-        overrides.push_back({{"ref", ""}, {"component", "LeverController"}, {"fields", nlohmann::ordered_json::object()}});
+        overrides.push_back({{"ref", ""},
+                             {"component", "LeverController"},
+                             {"fields", nlohmann::ordered_json::object()}});
         target = &overrides.back();
     }
     (*target)["fields"]["_recordingMode"] = true;
@@ -698,7 +736,8 @@ bool WriteTutorial(const std::string& board, const std::vector<PathFrame>& path,
     std::vector<float> along{0.0f};
     for (int f = first + 1; f <= second; ++f)
         along.push_back(along.back() + (path[static_cast<std::size_t>(f)].pos -
-                                        path[static_cast<std::size_t>(f - 1)].pos).Magnitude());
+                                        path[static_cast<std::size_t>(f - 1)].pos)
+                                           .Magnitude());
     nlohmann::ordered_json dots = nlohmann::ordered_json::array();
     const int count = 9;
     std::size_t at = 0;
@@ -797,8 +836,8 @@ Solved RecordPath(const Placement& tutorial, const Options& o) {
         const Outcome out = Play(still, Variant{still.level}, t, true);
         return out.win ? 0.0f : out.closest + (out.lost ? 0.5f : 0.0f);
     });
-    std::optional<Touches> run = search.Run(o.budget, [&](const Touches& t) { return shape(t) == 0.0f; },
-                                            seeds);
+    std::optional<Touches> run = search.Run(
+        o.budget, [&](const Touches& t) { return shape(t) == 0.0f; }, seeds);
     if (!run) {
         result.why = "no release-and-hold schedule wins the board as an ordinary level";
         return result;
@@ -810,7 +849,8 @@ Solved RecordPath(const Placement& tutorial, const Options& o) {
     Play(still, Variant{still.level}, *run, true, [&](BoardReplay& r) {
         kelvane::BallObject* ball = r.Ball();
         kelvane::LeverController* lever = RecordingLever(r);
-        if (r.Frame() < land.contact || !ball || !lever || !ball->Owner().ActiveInHierarchy()) return;
+        if (r.Frame() < land.contact || !ball || !lever || !ball->Owner().ActiveInHierarchy())
+            return;
         path.push_back({ball->GetTransform().LocalPosition(), ball->Velocity(),
                         DistanceToLever(*lever, ball->Pos())});
     });
@@ -844,7 +884,8 @@ Solved RecordPath(const Placement& tutorial, const Options& o) {
         // Release, then hold once the ball has stopped and keep holding.
         const int stop = land.contact + first;
         std::vector<Touches> tutorialSeeds;
-        for (int len : {400, 200, 100, 60}) tutorialSeeds.push_back({tap[0], {stop + 6, stop + 6 + len}});
+        for (int len : {400, 200, 100, 60})
+            tutorialSeeds.push_back({tap[0], {stop + 6, stop + 6 + len}});
         Solved solved = Solve(tutorial, quick, tutorialSeeds);
         if (solved.ok) return solved;
         Say(o, tutorial.board + ": the tutorial does not win with that hand-over: " + solved.why);
@@ -899,18 +940,26 @@ int RunBoard(const std::string& board, const Lists& lists, const Options& o) {
     std::optional<BoardSolution> stored = BoardSolution::Load(board, why);
 
     if (!o.picture.empty()) {
-        const Touches t = o.tryTouches.empty() ? (stored ? stored->touches : Touches{}) : ParseTouches(o.tryTouches);
+        const Touches t = o.tryTouches.empty() ? (stored ? stored->touches : Touches{})
+                                               : ParseTouches(o.tryTouches);
         const bool ok = Picture(p, o, t);
         if (ok) std::printf("%s\n", o.picture.c_str());
         return ok ? 0 : 1;
     }
     if (!o.tryTouches.empty()) {
         const Touches t = ParseTouches(o.tryTouches);
+        if (t.empty()) {
+            std::printf("FAIL %s: --try wants touches as \"DOWN,UP DOWN,UP\"\n", board.c_str());
+            return 1;
+        }
         const Variant v{p.level, o.tryWarmup, o.tryBefore, 0};
         const Outcome out = Play(p, v, t, false);
         std::printf("%s %s: %s in %d frames, %d coins, closest %.3f m\n", out.win ? "won " : "FAIL",
-                    board.c_str(), out.win ? "won" : out.lost ? "lost" : "no end", out.frames, out.coins,
-                    out.closest);
+                    board.c_str(),
+                    out.win    ? "won"
+                    : out.lost ? "lost"
+                               : "no end",
+                    out.frames, out.coins, out.closest);
         Trace(p, t, v);
         return out.win ? 0 : 1;
     }
@@ -977,7 +1026,8 @@ int main(int argc, char** argv) {
 
     const Lists lists = ReadLists();
     int failed = 0;
-    for (const std::string& board : ExpandBoards(options, lists)) failed += RunBoard(board, lists, options);
+    for (const std::string& board : ExpandBoards(options, lists))
+        failed += RunBoard(board, lists, options);
 
     engine::World::Reset();
     engine::PrefsStore::Close();

@@ -41,7 +41,8 @@ struct AutoplayRun {
 // One run of the game binary's main loop in this process, on a fresh data folder.
 AutoplayRun RunAutoplay() {
     AutoplayRun run;
-    std::string templ = (std::filesystem::temp_directory_path() / "kelvane-autoplay-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "kelvane-autoplay-XXXXXX").string();
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return run;
@@ -94,16 +95,18 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
     AutoplayRun last;
     for (int r = 0; r < 5; ++r) {
         last = RunAutoplay();
-        if (last.wallSeconds > 0) ratios.push_back(static_cast<double>(last.frames) * kFrameSeconds / last.wallSeconds);
+        if (last.wallSeconds > 0)
+            ratios.push_back(static_cast<double>(last.frames) * kFrameSeconds / last.wallSeconds);
     }
     if (ratios.empty()) return;
     std::sort(ratios.begin(), ratios.end());
     const double median = ratios[ratios.size() / 2];
-    std::printf("autoplay of %d levels%s: %lld frames (%.1f s of game time) in %.3f s of wall-clock time "
-                "(median of %zu runs)\n",
-                kLevels, last.complete ? "" : " (NOT ALL PLAYED)", last.frames,
-                static_cast<double>(last.frames) * kFrameSeconds, static_cast<double>(last.frames) * kFrameSeconds / median,
-                ratios.size());
+    std::printf(
+        "autoplay of %d levels%s: %lld frames (%.1f s of game time) in %.3f s of wall-clock time "
+        "(median of %zu runs)\n",
+        kLevels, last.complete ? "" : " (NOT ALL PLAYED)", last.frames,
+        static_cast<double>(last.frames) * kFrameSeconds,
+        static_cast<double>(last.frames) * kFrameSeconds / median, ratios.size());
     kelvane_bench::PrintRatio("autoplay-vs-realtime", median);
 });
 

@@ -42,7 +42,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kBoard = "templates/boards/main/grand_tour";
 constexpr int kMainLevel = 6;  // main boards come up from the level after the start boards
 
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // A scratch preferences store for the replays, in memory when the system has a memory
 // folder: the store syncs every change to its disk, which is not the frame's work.
@@ -50,8 +52,9 @@ class Scratch {
 public:
     Scratch() {
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         std::string templ = (base / "kelvane-bench-XXXXXX").string();
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
@@ -93,9 +96,12 @@ struct GameRun {
 
 std::unique_ptr<b2Shape> CopyShape(const b2Shape* s) {
     switch (s->GetType()) {
-        case b2Shape::e_circle: return std::make_unique<b2CircleShape>(*static_cast<const b2CircleShape*>(s));
-        case b2Shape::e_polygon: return std::make_unique<b2PolygonShape>(*static_cast<const b2PolygonShape*>(s));
-        case b2Shape::e_edge: return std::make_unique<b2EdgeShape>(*static_cast<const b2EdgeShape*>(s));
+        case b2Shape::e_circle:
+            return std::make_unique<b2CircleShape>(*static_cast<const b2CircleShape*>(s));
+        case b2Shape::e_polygon:
+            return std::make_unique<b2PolygonShape>(*static_cast<const b2PolygonShape*>(s));
+        case b2Shape::e_edge:
+            return std::make_unique<b2EdgeShape>(*static_cast<const b2EdgeShape*>(s));
         case b2Shape::e_chain: {
             // A chain owns its vertices: copy them.
             const auto* c = static_cast<const b2ChainShape*>(s);
@@ -103,7 +109,8 @@ std::unique_ptr<b2Shape> CopyShape(const b2Shape* s) {
             copy->CreateChain(c->m_vertices, c->m_count, c->m_prevVertex, c->m_nextVertex);
             return copy;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -189,8 +196,10 @@ GameRun Record() {
     const int hook = engine::World::AddHook(engine::FramePhase::FixedStep, [&run](float) {
         for (GameRun::Body& b : run.bodies) {
             if (b.def.type != b2_kinematicBody) continue;
-            b2Transform pose = b.poses.empty() ? b2Transform(b.def.position, b2Rot(b.def.angle)) : b.poses.back();
-            for (const b2Body* live = engine::PhysicsWorld::Box2D().GetBodyList(); live; live = live->GetNext())
+            b2Transform pose =
+                b.poses.empty() ? b2Transform(b.def.position, b2Rot(b.def.angle)) : b.poses.back();
+            for (const b2Body* live = engine::PhysicsWorld::Box2D().GetBodyList(); live;
+                 live = live->GetNext())
                 if (live == b.source) pose = live->GetTransform();
             b.poses.push_back(pose);
         }
@@ -301,9 +310,11 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
     const long long steps = run.steps;
     const bool won = run.won;
     engine::World::Reset();
-    std::printf("%s from release to %s: %lld steps, game frames %.3f ms, bare steps %.3f ms (medians of %zu)\n",
-                kBoard, won ? "the win" : "the end (NOT WON)", steps, Median(game) * 1e3, Median(bare) * 1e3,
-                game.size());
+    std::printf(
+        "%s from release to %s: %lld steps, game frames %.3f ms, bare steps %.3f ms (medians of "
+        "%zu)\n",
+        kBoard, won ? "the win" : "the end (NOT WON)", steps, Median(game) * 1e3,
+        Median(bare) * 1e3, game.size());
     kelvane_bench::PrintRatio("board-frame-vs-box2d", Median(game) / Median(bare));
 });
 

@@ -125,7 +125,8 @@ void ResolveBoard(BotState& s) {
     if (t) {
         std::string why;
         r.solution = BoardSolution::Load(t.path, why);
-        if (!r.solution) engine::Log::Error("autoplay: board " + r.name + " has no solution: " + why);
+        if (!r.solution)
+            engine::Log::Error("autoplay: board " + r.name + " has no solution: " + why);
     }
     s.current = std::move(r);
 }
@@ -136,14 +137,13 @@ void Report(const EndRecord& e) {
     const int nextPool = profile ? profile->LevelManagerSelection() : 0;
     std::FILE* out = ReportOutput();
     if (!out) return;
-    std::fprintf(
-        out,
-        "level-end level=%d stage=%d pool=%s board=%s win=%d frames=%lld next-level=%d "
-        "next-pool=%s coins=%d keys=%d\n",
-        e.board.level, e.board.stage, AutoplayBot::PoolName(e.board.pool).c_str(),
-        e.board.name.c_str(), e.win ? 1 : 0, e.frames, nextLevel,
-        AutoplayBot::PoolName(nextPool).c_str(), Saves::SoftCurrency().Value(),
-        Saves::ChestKeys().Value());
+    std::fprintf(out,
+                 "level-end level=%d stage=%d pool=%s board=%s win=%d frames=%lld next-level=%d "
+                 "next-pool=%s coins=%d keys=%d\n",
+                 e.board.level, e.board.stage, AutoplayBot::PoolName(e.board.pool).c_str(),
+                 e.board.name.c_str(), e.win ? 1 : 0, e.frames, nextLevel,
+                 AutoplayBot::PoolName(nextPool).c_str(), Saves::SoftCurrency().Value(),
+                 Saves::ChestKeys().Value());
     std::fflush(out);
 }
 
@@ -155,8 +155,8 @@ std::optional<engine::Vector2> PressPoint(engine::Button& button) {
     const auto* rect = button.GetComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;
     const engine::Rect r = rect->ScreenRect();
-    constexpr float kAcross[][2] = {{0.5f, 0.5f}, {0.5f, 0.8f}, {0.5f, 0.95f}, {0.2f, 0.5f}, {0.8f, 0.5f},
-                                    {0.5f, 0.2f}, {0.2f, 0.9f}, {0.8f, 0.9f}};
+    constexpr float kAcross[][2] = {{0.5f, 0.5f}, {0.5f, 0.8f}, {0.5f, 0.95f}, {0.2f, 0.5f},
+                                    {0.8f, 0.5f}, {0.5f, 0.2f}, {0.2f, 0.9f},  {0.8f, 0.9f}};
     for (const auto& f : kAcross) {
         const engine::Vector2 at{r.x + r.width * f[0], r.y + r.height * f[1]};
         const engine::Graphic* hit = engine::EventSystem::Raycast(at);
@@ -282,9 +282,11 @@ void Step() {
             Press(s, *at, now);
         } else if (now - s.winShownAt > kWinGiveUpFrames) {
             if (auto* starter = engine::SceneObject::FindObjectOfType<LevelStarter>()) {
-                engine::Log::Warning("autoplay: the win screen shows no next-level button; loading the next level");
+                engine::Log::Warning(
+                    "autoplay: the win screen shows no next-level button; loading the next level");
                 starter->LoadLevel(false);
-                if (UI* panels = UI::Instance()) panels->Open(static_cast<int>(EPanelType::GamePlayPanel));
+                if (UI* panels = UI::Instance())
+                    panels->Open(static_cast<int>(EPanelType::GamePlayPanel));
                 s.winShownAt = -1;
             }
         }
@@ -295,7 +297,8 @@ void Step() {
         return;
     }
     if (!s.gameSceneRequested && now - s.startFrame > kGameSceneWait &&
-        !engine::SceneObject::FindObjectOfType<LevelStarter>() && !engine::World::GetSceneByName("Game")) {
+        !engine::SceneObject::FindObjectOfType<LevelStarter>() &&
+        !engine::World::GetSceneByName("Game")) {
         engine::Log::Info("autoplay: no level flow after boot; loading the game scene");
         engine::World::LoadSceneAsync("Game", true);
         s.gameSceneRequested = true;
@@ -333,7 +336,8 @@ void AutoplayBot::Install(int levels, int lingerFrames) {
         st.current.scheduled = true;
     });
     // A board that keeps going after a loss gets a new ball: its schedule is played again.
-    s.restartedToken = LevelManager::OnBallRestarted.Subscribe([] { S().current.scheduled = false; });
+    s.restartedToken =
+        LevelManager::OnBallRestarted.Subscribe([] { S().current.scheduled = false; });
     engine::App::SetStepCallback([](long long) { Step(); });
 }
 
@@ -347,15 +351,22 @@ void AutoplayBot::Uninstall() {
     s = BotState{};
 }
 
-int AutoplayBot::LevelsReported() { return S().reported; }
+int AutoplayBot::LevelsReported() {
+    return S().reported;
+}
 
-void AutoplayBot::SetReportOutput(std::FILE* out) { ReportOutput() = out; }
+void AutoplayBot::SetReportOutput(std::FILE* out) {
+    ReportOutput() = out;
+}
 
 std::string AutoplayBot::PoolName(int pool) {
     switch (static_cast<LevelManager::ELevelSelectionPool>(pool)) {
-        case LevelManager::ELevelSelectionPool::Start_ST: return "Start_ST";
-        case LevelManager::ELevelSelectionPool::Main_ST: return "Main_ST";
-        case LevelManager::ELevelSelectionPool::Bonus_ST: return "Bonus_ST";
+        case LevelManager::ELevelSelectionPool::Start_ST:
+            return "Start_ST";
+        case LevelManager::ELevelSelectionPool::Main_ST:
+            return "Main_ST";
+        case LevelManager::ELevelSelectionPool::Bonus_ST:
+            return "Bonus_ST";
     }
     return std::to_string(pool);
 }

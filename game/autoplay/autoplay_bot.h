@@ -13,7 +13,8 @@
 // that waited under a menu starts the schedule whole periods of the board later. After
 // each end, once the level starter has handled it, it prints
 //
-//   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C keys=K
+//   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C
+//   keys=K
 //
 // and after the given number of ends, and a moment for the last screen's picture when
 // asked, it asks the app to quit (the profile is saved then).

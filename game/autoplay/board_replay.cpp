@@ -26,13 +26,19 @@ constexpr float kBasketMouthHeight = 0.25f;
 }  // namespace
 
 BoardReplay::BoardReplay(const BoardReplaySetup& setup) : _setup(setup) {
+    if (setup.level < 0 || setup.stage < 0) {
+        _error = "the level and the stage are numbers from 0 up";
+        return;
+    }
     // The statics reset closes the preferences store: it is opened again on its folder
     // and emptied, so every replay starts from a first launch.
-    const std::string prefsFolder = engine::PrefsStore::IsOpen() ? engine::PrefsStore::Folder() : "";
+    const std::string prefsFolder =
+        engine::PrefsStore::IsOpen() ? engine::PrefsStore::Folder() : "";
     engine::World::Reset();
     engine::Statics::ResetAll();
     engine::WallClock::UseVirtual(kClockStart);
-    if (!prefsFolder.empty() && engine::PrefsStore::Open(prefsFolder)) engine::PrefsStore::DeleteAll();
+    if (!prefsFolder.empty() && engine::PrefsStore::Open(prefsFolder))
+        engine::PrefsStore::DeleteAll();
 
     engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -52,11 +58,12 @@ BoardReplay::BoardReplay(const BoardReplaySetup& setup) : _setup(setup) {
     profile.SetStageWithKey(setup.stage);
 
     LevelManager* manager = LevelManager::Instance();
-    if (!manager) manager = engine::SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
+    if (!manager)
+        manager = engine::SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
     const engine::TemplateRef<Level> board{setup.board};
     // Only this board in every pool; a start board sits at its level index.
-    std::vector<engine::TemplateRef<Level>> start(static_cast<std::size_t>(setup.level + setup.stage + 1),
-                                                  board);
+    std::vector<engine::TemplateRef<Level>> start(
+        static_cast<std::size_t>(setup.level + setup.stage + 1), board);
     manager->SetPools(std::move(start), {board}, {board});
 
     _input = std::make_unique<engine::ScriptedInput>();
@@ -109,6 +116,7 @@ void BoardReplay::CreateBoard() {
 }
 
 void BoardReplay::Schedule(const std::vector<BoardSolution::Touch>& touches, int shift) {
+    if (!_input || _creationFrame < 0) return;
     const engine::Vector2 at = TouchPoint();
     for (const BoardSolution::Touch& t : touches) {
         _input->DownAt(_creationFrame + t.down + shift, 0, at);
@@ -145,7 +153,9 @@ int BoardReplay::Coins() const {
     return board ? board->CoinsCollected() : 0;
 }
 
-int BoardReplay::Keys() const { return Saves::ChestKeys().Value(); }
+int BoardReplay::Keys() const {
+    return Saves::ChestKeys().Value();
+}
 
 engine::Vector2 BoardReplay::TouchPoint() {
     const engine::Vector2 screen = engine::Input::ScreenSize();

@@ -20,7 +20,8 @@ std::string BoardSolution::KeyFor(const std::string& templatePath) {
     return "solutions/" + key;
 }
 
-std::optional<BoardSolution> BoardSolution::Load(const std::string& templatePath, std::string& why) {
+std::optional<BoardSolution> BoardSolution::Load(const std::string& templatePath,
+                                                 std::string& why) {
     if (!engine::ContentPath::Check(templatePath, why)) return std::nullopt;
     const std::string file = engine::ContentPath::FileOf(KeyFor(templatePath));
     std::string text;
@@ -70,7 +71,8 @@ std::optional<BoardSolution> BoardSolution::Parse(const std::string& text, std::
     }
     int last = -1;
     for (const auto& t : j["touches"]) {
-        if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer()) {
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() ||
+            !t[1].is_number_integer()) {
             why = "field \"touches\": every touch is [down, up] in whole frames";
             return std::nullopt;
         }

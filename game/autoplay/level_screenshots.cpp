@@ -52,7 +52,8 @@ void Save(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(s.folder, ec);
     const std::string file = (std::filesystem::path(s.folder) / (name + ".png")).string();
-    if (!engine::RenderSystem::SaveScreenshot(file)) engine::Log::Error("could not save the screenshot " + file);
+    if (!engine::RenderSystem::SaveScreenshot(file))
+        engine::Log::Error("could not save the screenshot " + file);
 }
 
 // At the start of each frame: the last frame drawn is still in the target.

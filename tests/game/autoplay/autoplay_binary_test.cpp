@@ -30,8 +30,8 @@ struct RunResult {
 
 RunResult RunGame(const std::string& arguments) {
     RunResult r;
-    const std::string command =
-        std::string("SDL_VIDEODRIVER=dummy '") + KELVANE_GAME_BINARY + "' " + arguments + " 2>/dev/null";
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy '") + KELVANE_GAME_BINARY +
+                                "' " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
@@ -53,8 +53,16 @@ bool Parse(const std::string& line, LevelEnd& e) {
         "coins=(\\d+) keys=(\\d+)");
     std::smatch m;
     if (!std::regex_match(line, m, form)) return false;
-    e = {std::stoi(m[1]), std::stoi(m[2]), m[3], m[4],          std::stoi(m[5]),
-         std::stoi(m[6]), std::stoi(m[7]), m[8], std::stoi(m[9]), std::stoi(m[10])};
+    e = {std::stoi(m[1]),
+         std::stoi(m[2]),
+         m[3],
+         m[4],
+         std::stoi(m[5]),
+         std::stoi(m[6]),
+         std::stoi(m[7]),
+         m[8],
+         std::stoi(m[9]),
+         std::stoi(m[10])};
     return true;
 }
 
@@ -68,7 +76,9 @@ std::vector<LevelEnd> ParseAll(const RunResult& r) {
     return out;
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 TEST(AutoplayBinary, PlaysLevelsAndGoesOnFromTheSavedProfile) {
     testing_support::TempFolder data;
@@ -100,7 +110,8 @@ TEST(AutoplayBinary, PlaysLevelsAndGoesOnFromTheSavedProfile) {
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].level, a.back().nextLevel);
     EXPECT_EQ(b[0].pool, a.back().nextPool);
-    EXPECT_EQ(b[0].board, autoplaytest::BoardTestName(boards[static_cast<std::size_t>(b[0].level)].path));
+    EXPECT_EQ(b[0].board,
+              autoplaytest::BoardTestName(boards[static_cast<std::size_t>(b[0].level)].path));
     EXPECT_GE(b[0].coins, a.back().coins) << "the soft currency was not kept";
     EXPECT_GE(b[0].keys, a.back().keys) << "the keys were not kept";
     EXPECT_EQ(b[1].level, b[0].nextLevel);
@@ -116,7 +127,8 @@ TEST(AutoplayBinary, ScreenshotsTheReleaseAndTheWinScreen) {
     const std::string stem = "level-000-" + ends[0].board;
     EXPECT_EQ(pictures.Names(), (std::vector<std::string>{stem + "-play.png", stem + "-win.png"}));
     for (const std::string& name : pictures.Names())
-        EXPECT_EQ(testing_support::TempFolder::ReadFile(pictures.File(name)).substr(0, 8), "\x89PNG\r\n\x1a\n")
+        EXPECT_EQ(testing_support::TempFolder::ReadFile(pictures.File(name)).substr(0, 8),
+                  "\x89PNG\r\n\x1a\n")
             << name;
 }
 

@@ -60,7 +60,8 @@ TEST_P(ShippedBoardSolution, WinsTheBoard) {
     bool tutorialPlayed = false;
     const bool won = replay.RunToEnd([&](BoardReplay& r) {
         if (r.Board())
-            for (auto* lever : r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
+            for (auto* lever :
+                 r.Board()->Owner().GetComponentsInChildren<kelvane::LeverController>())
                 tutorialPlayed = tutorialPlayed || lever->SecondMarkerPassed();
         return true;
     });
@@ -85,7 +86,8 @@ TEST_P(MovingBoardSolution, WinsStartedAPeriodLate) {
     std::string why;
     const auto solution = kelvane::BoardSolution::Load(b.path, why);
     ASSERT_TRUE(solution) << why;
-    ASSERT_GT(solution->period, 0) << b.path << ": the board has no period, so a late start cannot be planned";
+    ASSERT_GT(solution->period, 0)
+        << b.path << ": the board has no period, so a late start cannot be planned";
     kelvane::BoardReplaySetup setup;
     setup.board = b.path;
     setup.pool = b.pool;
@@ -95,7 +97,8 @@ TEST_P(MovingBoardSolution, WinsStartedAPeriodLate) {
     BoardReplay replay(setup);
     ASSERT_TRUE(replay.Loaded()) << replay.Error();
     const int late = 90;  // frames the board waited past its first touch
-    replay.Schedule(solution->touches, (late + solution->period - 1) / solution->period * solution->period);
+    replay.Schedule(solution->touches,
+                    (late + solution->period - 1) / solution->period * solution->period);
     EXPECT_TRUE(replay.RunToEnd()) << b.path;
 }
 
@@ -103,10 +106,10 @@ std::string CaseName(const ::testing::TestParamInfo<ShippedBoard>& info) {
     return autoplaytest::BoardTestName(info.param.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, ShippedBoardSolution, ::testing::ValuesIn(autoplaytest::ShippedBoards()),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Content, MovingBoardSolution, ::testing::ValuesIn(autoplaytest::MovingShippedBoards()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Content, ShippedBoardSolution,
+                         ::testing::ValuesIn(autoplaytest::ShippedBoards()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Content, MovingBoardSolution,
+                         ::testing::ValuesIn(autoplaytest::MovingShippedBoards()), CaseName);
 
 class ShippedBoards : public testing_support::GameTest {};
 
@@ -122,12 +125,14 @@ TEST_F(ShippedBoards, HoldEveryPieceAndEnoughBoards) {
         const kelvane::Level* level = engine::TemplateRef<kelvane::Level>{b.path}.Get();
         ASSERT_NE(level, nullptr) << b.path;
         const engine::SceneObject& root = level->Owner();
-        for (const auto* c : root.GetComponentsInChildren<engine::Component>(true)) types.insert(c->TypeName());
+        for (const auto* c : root.GetComponentsInChildren<engine::Component>(true))
+            types.insert(c->TypeName());
         for (const auto* lever : root.GetComponentsInChildren<kelvane::LeverController>(true))
             leverEachWay[lever->InverseRotation() ? 1 : 0] = true;
         for (const auto* hinge : root.GetComponentsInChildren<engine::HingeJoint2D>(true))
             spinner = spinner || hinge->UseMotor();
-        EXPECT_EQ(root.GetComponentInChildren<kelvane::KeySpawner>(true) != nullptr, b.pool != Pool::Bonus_ST)
+        EXPECT_EQ(root.GetComponentInChildren<kelvane::KeySpawner>(true) != nullptr,
+                  b.pool != Pool::Bonus_ST)
             << b.path << ": start and main boards carry a key spawner, bonus boards none";
     }
     EXPECT_GE(start, 6);
@@ -135,8 +140,8 @@ TEST_F(ShippedBoards, HoldEveryPieceAndEnoughBoards) {
     EXPECT_GE(bonus, 3);
     EXPECT_TRUE(leverEachWay[0] && leverEachWay[1]);
     EXPECT_TRUE(spinner) << "no spinning part";
-    for (const char* piece : {"Destroyer", "Zoner", "TeleportObject", "TeleportObjectDelayed", "Trampoline",
-                              "Rails", "RotateOnTouch", "KeySpawner"})
+    for (const char* piece : {"Destroyer", "Zoner", "TeleportObject", "TeleportObjectDelayed",
+                              "Trampoline", "Rails", "RotateOnTouch", "KeySpawner"})
         EXPECT_TRUE(types.count(piece)) << "no board uses " << piece;
     // Coins are recognised by their tag.
     bool coin = false;
@@ -144,7 +149,8 @@ TEST_F(ShippedBoards, HoldEveryPieceAndEnoughBoards) {
         coin = coin || o.Tag() == "Coin";
         for (const engine::Transform* child : o.GetTransform().Children()) walk(child->Owner());
     };
-    for (const ShippedBoard& b : boards) walk(engine::TemplateRef<kelvane::Level>{b.path}.Get()->Owner());
+    for (const ShippedBoard& b : boards)
+        walk(engine::TemplateRef<kelvane::Level>{b.path}.Get()->Owner());
     EXPECT_TRUE(coin) << "no board has coins";
 }
 

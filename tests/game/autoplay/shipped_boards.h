@@ -19,7 +19,9 @@ struct ShippedBoard {
 };
 
 /// Test output names a board by its path.
-inline void PrintTo(const ShippedBoard& b, std::ostream* os) { *os << b.path; }
+inline void PrintTo(const ShippedBoard& b, std::ostream* os) {
+    *os << b.path;
+}
 
 inline std::vector<ShippedBoard> ShippedBoards() {
     using Pool = kelvane::LevelManager::ELevelSelectionPool;
@@ -35,10 +37,12 @@ inline std::vector<ShippedBoard> ShippedBoards() {
         return paths;
     };
     const std::vector<std::string> start = list("_startStageList");
-    for (std::size_t i = 0; i < start.size(); ++i) out.push_back({start[i], Pool::Start_ST, static_cast<int>(i)});
+    for (std::size_t i = 0; i < start.size(); ++i)
+        out.push_back({start[i], Pool::Start_ST, static_cast<int>(i)});
     // Main boards first come up at the level after the start boards; bonus boards are
     // played under the number of the level before the first bonus level.
-    for (const auto& p : list("_mainStageList")) out.push_back({p, Pool::Main_ST, static_cast<int>(start.size())});
+    for (const auto& p : list("_mainStageList"))
+        out.push_back({p, Pool::Main_ST, static_cast<int>(start.size())});
     for (const auto& p : list("_bonusLevelList"))
         out.push_back({p, Pool::Bonus_ST, kelvane::GameConstants::LevelsPerBonusLevel - 1});
     return out;
