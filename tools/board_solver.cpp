@@ -672,15 +672,43 @@ float DistanceToLever(const kelvane::LeverController& lever, engine::Vector2 p) 
     return (local - engine::Vector2{along, 0.0f}).Magnitude();
 }
 
+// Indented JSON whose small arrays and objects (a pose key, a position) stay on one line,
+// so a recorded path reads as one key per line.
+void Pretty(const nlohmann::ordered_json& j, int indent, std::string& out) {
+    constexpr std::size_t kLine = 96;
+    const std::string compact = j.dump();
+    if (!j.is_structured() || j.empty() ||
+        compact.size() + static_cast<std::size_t>(indent) <= kLine) {
+        out += compact;
+        return;
+    }
+    const bool object = j.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out.append(static_cast<std::size_t>(indent + 2), ' ');
+        if (object) out += nlohmann::ordered_json(it.key()).dump() + ": ";
+        Pretty(*it, indent + 2, out);
+    }
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent), ' ');
+    out += object ? '}' : ']';
+}
+
 bool WriteJson(const std::string& key, const nlohmann::ordered_json& j, std::string& why) {
     const std::string file = engine::ContentPath::FileOf(key);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    return engine::AtomicFile::Write(file, j.dump(2) + "\n", &why);
+    std::string text;
+    Pretty(j, 0, text);
+    return engine::AtomicFile::Write(file, text + "\n", &why);
 }
 
-float Round(float v) {
-    return std::round(v * 10000.0f) / 10000.0f;
+// Four decimals, as a double, so the file shows the short number.
+double Round(float v) {
+    return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
 }
 
 // Writes the lever's tutorial entries (one per tutorial level, all the same path) and the
