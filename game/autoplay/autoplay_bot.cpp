@@ -49,6 +49,11 @@ constexpr long long kPressCooldown = 20;
 constexpr long long kGameSceneWait = 300;
 // The finger the bot presses buttons with; the board's touches use finger 0.
 constexpr int kButtonFinger = 1;
+// Frames (ten minutes of game time) without a level end after which the bot gives up.
+constexpr long long kStallFrames = 60LL * 60 * 10;
+// An advert's cover is closed with the close button of the advert overlay.
+constexpr const char* kAdOverlay = "AdOverlay";
+constexpr const char* kAdClose = "Close";
 
 // Components whose button leads into play or on to the next level, by their content
 // names, in order of preference: on the win screen the next-level button, then the button
@@ -87,6 +92,7 @@ struct BotState {
     long long pendingCreation = -1;
     std::vector<EndRecord> ends;
     long long lastPress = -1'000'000;
+    long long lastProgress = 0;
     long long winShownAt = -1;
     bool gameSceneRequested = false;
     engine::EventToken loadedToken = 0;
@@ -202,6 +208,20 @@ std::optional<engine::Vector2> FindWayOn(bool win) {
     return opener;
 }
 
+// The close button of an advert that covers the screen, when one shows.
+std::optional<engine::Vector2> FindAdClose() {
+    for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>()) {
+        if (button->Owner().Name() != kAdClose) continue;
+        bool inOverlay = false;
+        for (const engine::Transform* t = button->GetTransform().Parent(); t && !inOverlay;
+             t = t->Parent())
+            inOverlay = HasComponentNamed(t->Owner(), kAdOverlay);
+        if (!inOverlay) continue;
+        if (std::optional<engine::Vector2> at = PressPoint(*button)) return at;
+    }
+    return std::nullopt;
+}
+
 void Press(BotState& s, engine::Vector2 at, long long now) {
     s.input->DownAt(now + 1, kButtonFinger, at);
     s.input->UpAt(now + 3, kButtonFinger, at);
@@ -257,8 +277,14 @@ void Step() {
         if (s.reported >= s.target) break;
         Report(e);
         ++s.reported;
+        s.lastProgress = now;
     }
     s.ends.clear();
+    if (s.reported < s.target && now - s.lastProgress > kStallFrames) {
+        engine::Log::Error("autoplay: no level ended for " + std::to_string(kStallFrames) +
+                           " frames; stopping after " + std::to_string(s.reported) + " levels");
+        s.target = s.reported;
+    }
     if (s.reported >= s.target) {
         if (s.quitAt < 0) s.quitAt = now + s.linger;
         if (now >= s.quitAt) engine::AppLifecycle::RequestQuit();
@@ -275,6 +301,11 @@ void Step() {
         return;
     }
     if (now - s.lastPress < kPressCooldown) return;
+    // An advert covering the screen is closed first: nothing under it can be pressed.
+    if (std::optional<engine::Vector2> at = FindAdClose()) {
+        Press(s, *at, now);
+        return;
+    }
     if (winShown) {
         if (s.winShownAt < 0) s.winShownAt = now;
         if (now - s.winShownAt < kWinLookFrames) return;
@@ -315,6 +346,7 @@ void AutoplayBot::Install(int levels, int lingerFrames) {
     s.linger = std::max(0, lingerFrames);
     s.reported = 0;
     s.startFrame = engine::Time::FrameCount();
+    s.lastProgress = s.startFrame;
     s.input = std::make_unique<engine::ScriptedInput>();
     s.loadedToken = Level::OnLevelLoaded.Subscribe([] {
         BotState& st = S();

@@ -18,8 +18,10 @@
 //
 // and after the given number of ends, and a moment for the last screen's picture when
 // asked, it asks the app to quit (the profile is saved then).
-// When no level flow shows up after the first few seconds, the bot loads the "Game" scene
-// itself, as the loading screen would.
+// An advert that covers the screen is closed with its close button first. When no level
+// flow shows up after the first few seconds, the bot loads the "Game" scene itself, as the
+// loading screen would; when no level ends for ten minutes of game time it logs an error
+// and stops.
 #include <cstdio>
 #include <string>
 
