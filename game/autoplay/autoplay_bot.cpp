@@ -228,6 +228,20 @@ void Press(BotState& s, engine::Vector2 at, long long now) {
     s.lastPress = now;
 }
 
+// Where the finger touches the board: the replays' point, or, when the interface covers
+// it, another point of the middle of the screen that the interface leaves free.
+engine::Vector2 BoardTouchPoint() {
+    const engine::Vector2 screen = engine::Input::ScreenSize();
+    const engine::Vector2 first = BoardReplay::TouchPoint();
+    if (!engine::EventSystem::Raycast(first)) return first;
+    constexpr float kOthers[][2] = {{0.5f, 0.6f}, {0.35f, 0.5f}, {0.65f, 0.5f}, {0.5f, 0.3f}};
+    for (const auto& f : kOthers) {
+        const engine::Vector2 at{screen.x * f[0], screen.y * f[1]};
+        if (!engine::EventSystem::Raycast(at)) return at;
+    }
+    return first;
+}
+
 // Schedules the board's solution from its creation, later by whole periods of the board
 // when the board waited (under a menu) past the first press.
 void PlayBoard(BotState& s, long long now) {
@@ -249,7 +263,7 @@ void PlayBoard(BotState& s, long long now) {
         const long long late = earliest - first;
         shift = period > 0 ? (late + period - 1) / period * period : late;
     }
-    const engine::Vector2 at = BoardReplay::TouchPoint();
+    const engine::Vector2 at = BoardTouchPoint();
     for (const BoardSolution::Touch& t : touches) {
         s.input->DownAt(r.created + t.down + shift, 0, at);
         s.input->UpAt(r.created + t.up + shift, 0, at);
