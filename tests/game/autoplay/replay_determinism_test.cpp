@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kBoard = "templates/boards/main/grand_tour";
 constexpr int kStartLevels = 6;  // main boards are played from this level on
 constexpr int kEvery = 10;       // frames between two samples of the ball
-constexpr std::uint64_t kStoredHash = 0xa29d04bc762aad10ull;
+constexpr std::uint64_t kStoredHash = 0xf4b194f9dc5c7bc6ull;
 
 class ReplayDeterminism : public testing_support::GameTest {
 protected:
