@@ -4,6 +4,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/box_collider2d.h"
 #include "game/gameplay/ball_object.h"
 #include "game/gameplay/collision_detector.h"
@@ -68,7 +69,12 @@ void TeleportObject::Init(BallObject* originBall) {
     if (BallObject* old = _ballObject.Get()) engine::SceneObject::Destroy(&old->Owner());
     _originBall.Reset(originBall);
     _ballSize = originBall->Size();
+    // The spare goes to the top level of the board's own scene: made while another scene is
+    // the active one (the loading screen's, as the game starts), it would go with that one.
+    engine::Scene* active = engine::World::ActiveScene();
+    if (engine::Scene* own = Owner().GetScene()) engine::World::SetActiveScene(own);
     BallObject* spare = engine::Instantiate(originBall);
+    engine::World::SetActiveScene(active);
     if (!spare) return;
     spare->Owner().SetName("Ball_" + Owner().Name());
     _ballObject.Reset(spare);
