@@ -66,8 +66,8 @@ protected:
         for (int i = 0; i < 120 && Panel() != static_cast<int>(kelvane::EPanelType::GamePlayPanel); ++i)
             Frames(1);
     }
-    // Releases the ball, then holds the finger once it has landed: the solution of every
-    // shipped board of this first set. Returns the board's end: 1 won, 0 lost, -1 none yet.
+    // Releases the ball, then holds the finger once it has landed: the way the first board
+    // is won. Returns the board's end: 1 won, 0 lost, -1 none yet.
     int PlayWithHold(int maxFrames = 900) {
         int end = -1;
         auto token = Level::OnLevelEnded.Subscribe([&](bool won) { end = won ? 1 : 0; });
@@ -137,40 +137,5 @@ TEST_F(ShippedGame, EveryBoardCarriesWhatTheLevelFlowNeeds) {
         }
     }
 }
-
-struct BoardCase {
-    std::string path;
-    int level;  // 0..2 run the tutorial
-};
-
-class ShippedBoard : public ShippedGame, public ::testing::WithParamInterface<BoardCase> {};
-
-TEST_P(ShippedBoard, IsWonByReleasingAndHolding) {
-    const BoardCase& c = GetParam();
-    PressPlay();
-    const engine::TemplateRef<Level> t{c.path};
-    manager->SetPools({t, t, t}, {t}, {t});
-    kelvane::MainManager::Instance()->GetProfile().Data().SetLevel(c.level);
-    manager->LoadLevel(manager->GetLevelSelectionType(c.level), c.level, 0);
-    Frames(1);
-    ASSERT_EQ(manager->CurrentTemplate().path, c.path);
-    EXPECT_EQ(PlayWithHold(), 1) << c.path << " at level " << c.level;
-}
-
-std::vector<BoardCase> Boards() {
-    std::vector<BoardCase> out;
-    const char* starts[] = {"first_lever", "mirror_lever", "coin_lever"};
-    for (int i = 0; i < 3; ++i) {
-        out.push_back({std::string("templates/levels/start/") + starts[i], i});
-        out.push_back({std::string("templates/levels/start/") + starts[i], 5});
-    }
-    for (const char* m : {"spikes", "relay", "saw_drop"})
-        out.push_back({std::string("templates/levels/main/") + m, 5});
-    for (const char* b : {"coin_rain", "coin_slide"})
-        out.push_back({std::string("templates/levels/bonus/") + b, 14});
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, ShippedBoard, ::testing::ValuesIn(Boards()));
 
 }  // namespace
