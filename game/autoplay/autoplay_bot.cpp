@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/app/app.h"
 #include "engine/app/app_lifecycle.h"
+#include "engine/content/persistent_event.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -21,8 +22,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ad_network_provider.h"
 #include "game/autoplay/board_replay.h"
 #include "game/autoplay/board_solution.h"
+#include "game/chest/chest_controller.h"
+#include "game/chest/i_chest_item.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/profile_data.h"
 #include "game/foundation/saves.h"
@@ -41,6 +45,9 @@ namespace {
 
 // Frames the bot looks at a win screen before it moves on (a player reads it first).
 constexpr long long kWinLookFrames = 45;
+// Frames the bot looks at the chest room before its first touch (the chests are revealed
+// one after another).
+constexpr long long kChestLookFrames = 90;
 // Frames after which a win screen without a next-level button is left through the starter.
 constexpr long long kWinGiveUpFrames = 600;
 // Frames between two presses of the interface, so a screen can change in between.
@@ -55,12 +62,24 @@ constexpr long long kStallFrames = 60LL * 60 * 10;
 constexpr const char* kAdOverlay = "AdOverlay";
 constexpr const char* kAdClose = "Close";
 
-// Components whose button leads into play or on to the next level, by their content
-// names, in order of preference: on the win screen the next-level button, then the button
-// that goes on to the coming level without the reward; elsewhere the menu's play button
-// and the privacy consent.
-constexpr const char* kWinWaysOn[] = {"WinScreenNextLevelButton", "WinScreenPlayButton"};
+// The content names of the components a button reaches when pressed. Into play: the
+// menu's play button and the privacy consent (and any button that opens the gameplay
+// panel). On the win screen, in order of preference: the chest room (three keys held),
+// the coin video (on every second win screen), the next-level button (after the gift opened), the
+// gift's video (twice at most, the video may not be ready), and the way on without a
+// reward. In the chest room: the next button once every chest is open, the chests while a
+// key is left, one more batch of keys for a video, then no thanks.
 constexpr const char* kWaysIn[] = {"PlayButton", "AcceptPrivacyPolicyButton"};
+constexpr const char* kOpenChestRoom = "WinScreenOpenChestRoom";
+constexpr const char* kCoinVideo = "WinScreenX2Button";
+constexpr const char* kNextLevel = "WinScreenNextLevelButton";
+constexpr const char* kOpenGift = "WinScreenOpenGiftButton";
+constexpr const char* kPlayOn = "WinScreenPlayButton";
+constexpr const char* kChestsNext = "NextButton";
+constexpr const char* kAddKeys = "AddKeysButton";
+constexpr const char* kNoThanks = "NoThanksButton";
+// Presses of the gift's video button on one win screen before the bot plays on without it.
+constexpr int kGiftTries = 2;
 
 // A board as the bot met it.
 struct BoardRecord {
@@ -94,6 +113,14 @@ struct BotState {
     long long lastPress = -1'000'000;
     long long lastProgress = 0;
     long long winShownAt = -1;
+    // This win screen's gift video presses and whether its coin video was asked for.
+    int giftTries = 0;
+    bool coinVideoAsked = false;
+    // Win screens met, for taking the coin video on every second one.
+    int winScreens = 0;
+    // When the chest room was opened, and whether this visit asked for more keys.
+    long long chestsShownAt = -1;
+    bool addKeysAsked = false;
     bool gameSceneRequested = false;
     engine::EventToken loadedToken = 0;
     engine::EventToken endedToken = 0;
@@ -179,33 +206,44 @@ bool HasComponentNamed(const engine::SceneObject& o, const char* name) {
     return false;
 }
 
-// The first pressable button of the active interface that leads on: on the win screen the
-// next-level way, elsewhere a way into play; a button that opens the gameplay panel comes
-// after the named ones.
-std::optional<engine::Vector2> FindWayOn(bool win) {
-    std::vector<const char*> names;
-    if (win)
-        names.assign(std::begin(kWinWaysOn), std::end(kWinWaysOn));
-    else
-        names.assign(std::begin(kWaysIn), std::end(kWaysIn));
-    std::vector<std::optional<engine::Vector2>> byName(names.size());
-    std::optional<engine::Vector2> opener;
+// True when a press of the button reaches a component of this content name: one on the
+// button's own object or the target of one of its authored calls.
+bool LeadsTo(engine::Button& button, const char* name) {
+    if (HasComponentNamed(button.Owner(), name)) return true;
+    for (const engine::PersistentCall& call : button.OnClick().Calls())
+        if (const engine::Component* target = call.target.Get();
+            target && std::string(target->TypeName()) == name)
+            return true;
+    return false;
+}
+
+// Where to press the first pressable button that leads to a component of this name.
+std::optional<engine::Vector2> FindButton(const char* name) {
+    for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>())
+        if (LeadsTo(*button, name))
+            if (std::optional<engine::Vector2> at = PressPoint(*button)) return at;
+    return std::nullopt;
+}
+
+// The first pressable way into play: the named ones first, then a button that opens the
+// gameplay panel.
+std::optional<engine::Vector2> FindWayIn() {
+    for (const char* name : kWaysIn)
+        if (std::optional<engine::Vector2> at = FindButton(name)) return at;
     for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>()) {
-        const engine::SceneObject& o = button->Owner();
-        std::size_t named = names.size();
-        for (std::size_t i = 0; i < names.size() && named == names.size(); ++i)
-            if (HasComponentNamed(o, names[i])) named = i;
-        const auto* open = o.GetComponent<OpenPanelButton>();
-        const bool opensPlay = open && open->PanelType() == EPanelType::GamePlayPanel;
-        if (named == names.size() && !opensPlay) continue;
-        std::optional<engine::Vector2> at = PressPoint(*button);
-        if (!at) continue;
-        if (named < names.size() && !byName[named]) byName[named] = at;
-        if (opensPlay && !opener) opener = at;
+        const auto* open = button->Owner().GetComponent<OpenPanelButton>();
+        if (open && open->PanelType() == EPanelType::GamePlayPanel)
+            if (std::optional<engine::Vector2> at = PressPoint(*button)) return at;
     }
-    for (const auto& at : byName)
-        if (at) return at;
-    return opener;
+    return std::nullopt;
+}
+
+// True while a rewarded video plays: the bot watches it to its end, as a player who wants
+// the reward does.
+bool VideoShowing() {
+    const auto network =
+        std::dynamic_pointer_cast<engine::SimulatedAdNetwork>(AdNetworkProvider::Get());
+    return network && network->Presentation().videoShowing;
 }
 
 // The close button of an advert that covers the screen, when one shows.
@@ -226,6 +264,62 @@ void Press(BotState& s, engine::Vector2 at, long long now) {
     s.input->DownAt(now + 1, kButtonFinger, at);
     s.input->UpAt(now + 3, kButtonFinger, at);
     s.lastPress = now;
+}
+
+// Presses the button leading to `name` when one can be pressed; true when pressed.
+bool PressButton(BotState& s, const char* name, long long now) {
+    const std::optional<engine::Vector2> at = FindButton(name);
+    if (at) Press(s, *at, now);
+    return at.has_value();
+}
+
+// One choice on a win screen that has been looked at; see the names above.
+void PlayWinScreen(BotState& s, long long now) {
+    if (PressButton(s, kOpenChestRoom, now)) return;
+    if (!s.coinVideoAsked && s.winScreens % 2 == 0 && PressButton(s, kCoinVideo, now)) {
+        s.coinVideoAsked = true;
+        return;
+    }
+    if (PressButton(s, kNextLevel, now)) return;
+    if (s.giftTries < kGiftTries && PressButton(s, kOpenGift, now)) {
+        ++s.giftTries;
+        return;
+    }
+    if (PressButton(s, kPlayOn, now)) return;
+    if (now - s.winShownAt > kWinGiveUpFrames) {
+        if (auto* starter = engine::SceneObject::FindObjectOfType<LevelStarter>()) {
+            engine::Log::Warning(
+                "autoplay: the win screen shows no next-level button; loading the next level");
+            starter->LoadLevel(false);
+            if (UI* panels = UI::Instance())
+                panels->Open(static_cast<int>(EPanelType::GamePlayPanel));
+            s.winShownAt = -1;
+        }
+    }
+}
+
+// One choice in the chest room: open a closed chest while a key is left (waiting while
+// they are revealed), else leave or take one more batch of keys.
+void PlayChestRoom(BotState& s, long long now) {
+    if (PressButton(s, kChestsNext, now)) return;
+    const auto* room = engine::SceneObject::FindObjectOfType<ChestController>();
+    if (room && room->AnyKeyUsable()) {
+        for (IChestItem* chest : room->ChestItems()) {
+            if (!chest->IsLocked()) continue;
+            auto* button = chest->ChestObject().GetComponent<engine::Button>();
+            if (!button) continue;
+            if (std::optional<engine::Vector2> at = PressPoint(*button)) {
+                Press(s, *at, now);
+                return;
+            }
+        }
+        return;
+    }
+    if (!s.addKeysAsked && PressButton(s, kAddKeys, now)) {
+        s.addKeysAsked = true;
+        return;
+    }
+    PressButton(s, kNoThanks, now);
 }
 
 // Where the finger touches the board: the replays' point, or, when the interface covers
@@ -307,38 +401,44 @@ void Step() {
     if (s.input->Pending() > 0) return;  // a schedule or a press is still under way
 
     const UI* ui = UI::Instance();
-    const bool winShown = ui && ui->CurrentPanelId() == static_cast<int>(EPanelType::Win);
+    const int panel = ui ? ui->CurrentPanelId() : 0;
+    const bool winShown = panel == static_cast<int>(EPanelType::Win);
+    const bool chestsShown = panel == static_cast<int>(EPanelType::Chest);
     if (!winShown) s.winShownAt = -1;
+    if (!chestsShown) {
+        s.chestsShownAt = -1;
+        s.addKeysAsked = false;
+    }
 
     if (!s.current.scheduled && BoardWaitsForRelease(s) && LevelPanels::GamePlayPanelOnTop()) {
         PlayBoard(s, now);
         return;
     }
     if (now - s.lastPress < kPressCooldown) return;
-    // An advert covering the screen is closed first: nothing under it can be pressed.
+    // A rewarded video is watched to its end; any other advert covering the screen is
+    // closed first: nothing under it can be pressed.
+    if (VideoShowing()) return;
     if (std::optional<engine::Vector2> at = FindAdClose()) {
         Press(s, *at, now);
         return;
     }
     if (winShown) {
-        if (s.winShownAt < 0) s.winShownAt = now;
-        if (now - s.winShownAt < kWinLookFrames) return;
-        if (std::optional<engine::Vector2> at = FindWayOn(true)) {
-            Press(s, *at, now);
-        } else if (now - s.winShownAt > kWinGiveUpFrames) {
-            if (auto* starter = engine::SceneObject::FindObjectOfType<LevelStarter>()) {
-                engine::Log::Warning(
-                    "autoplay: the win screen shows no next-level button; loading the next level");
-                starter->LoadLevel(false);
-                if (UI* panels = UI::Instance())
-                    panels->Open(static_cast<int>(EPanelType::GamePlayPanel));
-                s.winShownAt = -1;
-            }
+        if (s.winShownAt < 0) {
+            s.winShownAt = now;
+            s.giftTries = 0;
+            s.coinVideoAsked = false;
+            ++s.winScreens;
         }
+        if (now - s.winShownAt >= kWinLookFrames) PlayWinScreen(s, now);
+        return;
+    }
+    if (chestsShown) {
+        if (s.chestsShownAt < 0) s.chestsShownAt = now;
+        if (now - s.chestsShownAt >= kChestLookFrames) PlayChestRoom(s, now);
         return;
     }
     if (!LevelPanels::GamePlayPanelOnTop()) {
-        if (std::optional<engine::Vector2> at = FindWayOn(false)) Press(s, *at, now);
+        if (std::optional<engine::Vector2> at = FindWayIn()) Press(s, *at, now);
         return;
     }
     if (!s.gameSceneRequested && now - s.startFrame > kGameSceneWait &&

@@ -4,24 +4,27 @@
 //
 // The bot runs between the frames of the headless driver (engine::App::SetStepCallback). It
 // presses through the screens as a player would, with touches made by engine::ScriptedInput
-// at the middle of the buttons' rectangles: the way into play (the privacy consent, the
-// menu's play button, a button that opens the gameplay panel), and after every win the
-// win screen's next-level way (its next-level button, else the button that goes on to the
-// coming level); a win screen that offers neither for ten seconds is left through
-// LevelStarter::LoadLevel. On the board it plays the solution stored for the board's
-// template (game/autoplay/board_solution.h), counted from the board's creation; a board
-// that waited under a menu starts the schedule whole periods of the board later. After
-// each end, once the level starter has handled it, it prints
+// on a part of the buttons' rectangles that no other interface covers: the way into play
+// (the privacy consent, the menu's play button, a button that opens the gameplay panel);
+// on a win screen the chest room when three keys are held, else the gift's video (and, on
+// every second win screen, the video that multiplies its coins) and then the next-level
+// button, or the way on without a reward when no video comes; in the chest room a closed
+// chest for every key, one more batch of keys for a video, then the way out. A win screen
+// that offers no way on for ten seconds is left through LevelStarter::LoadLevel. Rewarded
+// videos are watched to their end; other adverts that cover the screen are closed. On the
+// board it plays the solution stored for the board's template
+// (game/autoplay/board_solution.h), counted from the board's creation; a board that waited
+// under a menu starts the schedule whole periods of the board later. After each end, once
+// the level starter has handled it, it prints
 //
 //   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C
 //   keys=K
 //
 // and after the given number of ends, and a moment for the last screen's picture when
 // asked, it asks the app to quit (the profile is saved then).
-// An advert that covers the screen is closed with its close button first. When no level
-// flow shows up after the first few seconds, the bot loads the "Game" scene itself, as the
-// loading screen would; when no level ends for ten minutes of game time it logs an error
-// and stops.
+// When no level flow shows up after the first few seconds, the bot loads the "Game" scene
+// itself, as the loading screen would; when no level ends for ten minutes of game time it
+// logs an error and stops.
 #include <cstdio>
 #include <string>
 

@@ -27,7 +27,9 @@ struct ShotState {
     std::string releaseName;
     // The level just won, for the win screen's picture.
     std::string wonName;
-    int winFrames = -1;
+    // The panel on top and the frames it has been there.
+    int panel = 0;
+    int panelFrames = 0;
 };
 
 ShotState& S() {
@@ -64,12 +66,17 @@ void OnFrameStart() {
         Save(s.releaseName + "-play");
     }
     const UI* ui = UI::Instance();
-    const bool win = ui && ui->CurrentPanelId() == static_cast<int>(EPanelType::Win);
-    if (!win) {
-        s.winFrames = -1;
-        return;
+    const int panel = ui ? ui->CurrentPanelId() : 0;
+    if (panel != s.panel) {
+        s.panel = panel;
+        s.panelFrames = 0;
     }
-    if (++s.winFrames == LevelScreenshots::kWinFrames) Save(s.wonName + "-win");
+    ++s.panelFrames;
+    if (panel == static_cast<int>(EPanelType::Win) && s.panelFrames == LevelScreenshots::kWinFrames)
+        Save(s.wonName + "-win");
+    if (panel == static_cast<int>(EPanelType::Chest) &&
+        s.panelFrames == LevelScreenshots::kChestFrames)
+        Save(s.wonName + "-chests");
 }
 
 }  // namespace

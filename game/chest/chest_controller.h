@@ -85,6 +85,8 @@ public:
     int Iteration() const { return _iteration; }
     /// Number of chests still closed.
     int ClosedChests() const;
+    /// True while a key of the running batch is left to open a chest with.
+    bool AnyKeyUsable() const;
 
 private:
     /// A chest copy held by handle: reads as nullptr once its component is gone.
@@ -107,7 +109,6 @@ private:
     void ShowKeys(int count);
     void DeactivateKey();
     void ReactivateAllKeys();
-    bool AnyKeyUsable() const;
     int KeysOfBatch(int batch) const;
     void StopPendingReveal();
     void SetButtonShown(engine::Component* button, bool shown);

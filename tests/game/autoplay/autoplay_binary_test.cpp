@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -115,6 +116,29 @@ TEST(AutoplayBinary, PlaysLevelsAndGoesOnFromTheSavedProfile) {
     EXPECT_GE(b[0].coins, a.back().coins) << "the soft currency was not kept";
     EXPECT_GE(b[0].keys, a.back().keys) << "the keys were not kept";
     EXPECT_EQ(b[1].level, b[0].nextLevel);
+}
+
+TEST(AutoplayBinary, OpensGiftsAndSpendsThreeKeysInTheChestRoom) {
+    testing_support::TempFolder data;
+    const RunResult run = RunGame("--headless --autoplay 8 --data-dir " + Quoted(data.Path()));
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<LevelEnd> ends = ParseAll(run);
+    ASSERT_EQ(ends.size(), 8u);
+    // The win after which three keys are held leads into the chest room: the keys are spent
+    // there and its chests (50 coins at the least each) pay out before the next level ends.
+    std::size_t full = ends.size();
+    for (std::size_t i = 0; i + 1 < ends.size() && full == ends.size(); ++i)
+        if (ends[i].keys == 3) full = i;
+    ASSERT_LT(full, ends.size() - 1) << "three keys were never held before the last level";
+    EXPECT_LT(ends[full + 1].keys, 3);
+    EXPECT_GE(ends[full + 1].coins - ends[full].coins, 150) << "no chests were opened";
+
+    // Every gift was opened: the first ones give skins, worn at once.
+    const nlohmann::json prefs = nlohmann::json::parse(
+        testing_support::TempFolder::ReadFile(data.File("prefs.json")), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_GE(prefs.value("SkinsFromGift", 0), 1);
+    EXPECT_NE(prefs.value("SelectedStoreItem", std::string()), "");
 }
 
 TEST(AutoplayBinary, ScreenshotsTheReleaseAndTheWinScreen) {
