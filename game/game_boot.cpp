@@ -29,7 +29,9 @@ namespace {
 GameOptions g_options;
 }  // namespace
 
-const GameOptions& GameBoot::Options() { return g_options; }
+const GameOptions& GameBoot::Options() {
+    return g_options;
+}
 
 bool GameBoot::Boot(const GameOptions& options) {
     g_options = options;
@@ -85,8 +87,11 @@ bool GameBoot::Boot(const GameOptions& options) {
         const bool pictures = !options.screenshotDir.empty();
         AutoplayBot::Install(options.autoplay, pictures ? LevelScreenshots::kWinFrames + 1 : 0);
     }
-    if (!options.screenshotDir.empty() && !options.sandbox)
+    if (!options.screenshotDir.empty() && !options.sandbox) {
         LevelScreenshots::Install(options.screenshotDir);
+        // Only the pictures are looked at: frames in between need not be drawn.
+        if (options.headless && options.autoplay >= 0) engine::RenderSystem::SetDrawOnDemand(true);
+    }
 
     // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
     const char* first = options.sandbox ? "Sandbox" : "Loading";

@@ -23,6 +23,7 @@ struct Overlay {
 struct State {
     std::unique_ptr<Renderer> renderer;
     int hookId = 0;
+    bool onDemand = false;
     long long frames = 0;
     int lastCount = 0;
     std::vector<Overlay> overlays;
@@ -92,7 +93,9 @@ void RenderSystem::AttachToWorld() {
     if (s.hookId) World::RemoveHook(s.hookId);
     s.hookId = 0;
     if (!s.renderer) return;
-    s.hookId = World::AddHook(FramePhase::Render, [](float) { RenderFrame(); });
+    s.hookId = World::AddHook(FramePhase::Render, [](float) {
+        if (!S().onDemand) RenderFrame();
+    });
 }
 
 void RenderSystem::Shutdown() {
@@ -104,6 +107,7 @@ void RenderSystem::Shutdown() {
     s.overlays.clear();
     s.frames = 0;
     s.lastCount = 0;
+    s.onDemand = false;
 }
 
 Renderer* RenderSystem::GetRenderer() {
@@ -115,6 +119,10 @@ void RenderSystem::RenderFrame() {
     if (!r) return;
     DrawScene(*r);
     r->EndFrame();
+}
+
+void RenderSystem::SetDrawOnDemand(bool onDemand) {
+    S().onDemand = onDemand;
 }
 
 long long RenderSystem::FramesRendered() {
@@ -146,7 +154,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
         Log::Error("RenderSystem: no render target to take a screenshot of");
         return false;
     }
-    if (r->IsOffscreen()) return r->SavePng(path);
+    if (r->IsOffscreen() && !S().onDemand) return r->SavePng(path);
     DrawScene(*r);
     bool ok = r->SavePng(path);
     r->EndFrame();

@@ -34,6 +34,10 @@ public:
 
     /// Draws one frame now (the hook calls this). Does nothing without a target.
     static void RenderFrame();
+    /// With true, the frame pass draws nothing and SaveScreenshot draws the frame it saves
+    /// (the state the last frame left): for headless runs that only want pictures. Kept
+    /// until set again or Shutdown.
+    static void SetDrawOnDemand(bool onDemand);
     /// Frames drawn since the target was made.
     static long long FramesRendered();
     /// Renderers drawn in the last frame.
@@ -45,7 +49,8 @@ public:
     static void RemoveOverlay(int id);
 
     /// Writes the last frame to a PNG file. A window's frame is drawn again first, since
-    /// a shown frame cannot be read back. False (logged) without a target or on failure.
+    /// a shown frame cannot be read back (and so is any frame when drawing on demand). False
+    /// (logged) without a target or on failure.
     static bool SaveScreenshot(const std::string& path);
 };
 

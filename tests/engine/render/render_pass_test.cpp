@@ -293,6 +293,27 @@ TEST_F(RenderPass, ScreenshotIsAPngOfTheTargetSize) {
     std::filesystem::remove(path);
 }
 
+TEST_F(RenderPass, OnDemandDrawsOnlyTheFramesItSaves) {
+    RenderSystem::SetDrawOnDemand(true);
+    auto* ball = MakeShape("ball", EShape::Circle, {0, 0}, kRed);
+    const long long drawn = RenderSystem::FramesRendered();
+    Frame();
+    ball->GetTransform().SetPosition({0, 3});
+    Frame();
+    EXPECT_EQ(RenderSystem::FramesRendered(), drawn);
+    EXPECT_NE(PixelAt({0, 3}), C32(kRed));  // nothing drawn yet
+    auto path = std::filesystem::temp_directory_path() /
+                ("kelvane_demand_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(RenderSystem::FramesRendered(), drawn + 1);
+    // The saved frame shows where the last frame left the ball.
+    EXPECT_EQ(PixelAt({0, 3}), C32(kRed));
+    EXPECT_EQ(PixelAt({0, 0}), C32(kBackground));
+    RenderSystem::SetDrawOnDemand(false);
+}
+
 TEST_F(RenderPass, ScreenshotFailsWithoutTargetOrWritableFile) {
     Frame();
     LogCapture log;
