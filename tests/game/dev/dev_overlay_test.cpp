@@ -27,7 +27,7 @@ TEST_F(DevTest, TheOverlayJoinsTheGameSceneAndShowsItsTools) {
         EXPECT_NE(At(path).GetComponent<kelvane::DevModeOnly>(), nullptr) << path;
     }
     // The log waits for its switch; the hide button is never hidden itself.
-    EXPECT_FALSE(At("DevCanvas/DevLog").ActiveSelf());
+    EXPECT_FALSE(At("DevCanvas/LogHolder/DevLog").ActiveSelf());
     EXPECT_EQ(At("DevCanvas/DevHide").GetComponent<kelvane::DevModeOnly>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
