@@ -66,7 +66,8 @@ TEST_F(GameBootTest, TheDeveloperToolsComeOnlyWithTheDeveloperBuild) {
         if (step != gameSince + 30) return;
         seen.gameScene = true;
         seen.devCanvas = engine::SceneObject::Find("DevCanvas") != nullptr;
-        for (kelvane::DevModeOnly* m : engine::SceneObject::FindObjectsOfType<kelvane::DevModeOnly>(true)) {
+        for (kelvane::DevModeOnly* m :
+             engine::SceneObject::FindObjectsOfType<kelvane::DevModeOnly>(true)) {
             ++seen.marked;
             seen.markedShown += m->Owner().ActiveInHierarchy() ? 1 : 0;
         }
