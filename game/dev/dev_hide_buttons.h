@@ -8,8 +8,9 @@
 // - Applying (also whenever the component is enabled): every developer-only object in the
 //   loaded scenes, inactive ones included, joins the cache of objects seen so far; then
 //   each cached object that still exists is set active or inactive as Active() says.
-//   Developer-only objects are therefore shown by default: content should not mark an
-//   object developer-only when it must start hidden (a log that a switch turns on).
+//   Developer-only objects are therefore shown by default: an object that must start
+//   hidden (a log that a switch turns on) goes unmarked under a marked holder, so it hides
+//   with the tools and comes back as its own switch left it.
 // - Keep this object itself unmarked: once hidden it could not be tapped again.
 // Active() and the cache are shared by every DevHideButtons; a statics reset brings back
 // Active() == true and an empty cache.

@@ -70,6 +70,18 @@ TEST_F(DevHide, APanelChangeAppliesTheSwitchToObjectsSwitchedByHandAndToNewOnes)
     EXPECT_EQ(DevHideButtons::CachedCount(), Marked().size());
 }
 
+TEST_F(DevHide, TheOnScreenLogHidesWithTheToolsAndComesBackAsItsSwitchLeftIt) {
+    SceneObject& log = At("DevCanvas/LogHolder/DevLog");
+    for (const bool logOn : {true, false}) {
+        SCOPED_TRACE(logOn ? "log on" : "log off");
+        log.SetActive(logOn);
+        Press(At("DevCanvas/DevHide"));
+        EXPECT_FALSE(log.ActiveInHierarchy());
+        Press(At("DevCanvas/DevHide"));
+        EXPECT_EQ(log.ActiveInHierarchy(), logOn);
+    }
+}
+
 TEST_F(DevHide, AStaticsResetShowsTheToolsAgain) {
     Press(At("DevCanvas/DevHide"));
     ASSERT_FALSE(DevHideButtons::Active());

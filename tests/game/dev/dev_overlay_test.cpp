@@ -3,8 +3,12 @@
 #include "tests/game/dev/dev_fixture.h"
 #if KELVANE_DEV_MODE
 
+#include <set>
+
 #include "game/dev/dev_gameplay_panel.h"
 #include "game/dev/dev_hide_buttons.h"
+#include "game/dev/dev_stage_item.h"
+#include "game/dev/dev_stage_selection_panel.h"
 #include "game/dev/fps_counter.h"
 #include "game/foundation/dev_mode_only.h"
 #include "game/screens/e_panel_type.h"
@@ -27,7 +31,7 @@ TEST_F(DevTest, TheOverlayJoinsTheGameSceneAndShowsItsTools) {
         EXPECT_NE(At(path).GetComponent<kelvane::DevModeOnly>(), nullptr) << path;
     }
     // The log waits for its switch; the hide button is never hidden itself.
-    EXPECT_FALSE(At("DevCanvas/DevLog").ActiveSelf());
+    EXPECT_FALSE(At("DevCanvas/LogHolder/DevLog").ActiveSelf());
     EXPECT_EQ(At("DevCanvas/DevHide").GetComponent<kelvane::DevModeOnly>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
@@ -61,7 +65,18 @@ TEST_F(DevTest, TheShippedOverlayFitsTheShippedGameWithoutAnError) {
     LoadGame();
     Frames(1);
     ASSERT_NE(OpenSettings(), nullptr);
-    At("DevCanvas/DevGameplay").GetComponent<kelvane::DevGameplayPanel>()->OpenStageSelection();
+    kelvane::DevStageSelectionPanel* list =
+        At("DevCanvas/DevGameplay").GetComponent<kelvane::DevGameplayPanel>()->OpenStageSelection();
+    ASSERT_NE(list, nullptr);
+    // The board list holds every start, main and bonus board file of the content, once.
+    std::multiset<std::string> rows, files;
+    for (const auto& item : list->Items()) rows.insert(item->StageName());
+    for (const char* pool : {"start", "main", "bonus"})
+        for (const auto& f : std::filesystem::directory_iterator(
+                 std::filesystem::path(KELVANE_CONTENT_DIR) / "templates/boards" / pool))
+            files.insert(f.path().stem().string());
+    EXPECT_EQ(rows, files);
+    EXPECT_GE(files.size(), 33u);  // six start, twenty-four main and three bonus boards at least
     Frames(3);
     // The chest room button reaches the shipped chest room.
     kelvane::DevSettingsPanel* settings = OpenSettings();

@@ -191,7 +191,7 @@ TEST_F(DevSettings, TheAdsSwitchFlipsTheSavedFlagAndSaysSo) {
 }
 
 TEST_F(DevSettings, TheLogSwitchShowsAndHidesTheOnScreenLog) {
-    SceneObject& log = At("DevCanvas/DevLog");
+    SceneObject& log = At("DevCanvas/LogHolder/DevLog");
     SceneObject& toggle = Control("Window/Toggles/Log");
     EXPECT_EQ(TextOf(toggle), "Log Disabled");
     Press(toggle);
@@ -211,7 +211,7 @@ TEST_F(DevSettings, WithoutALogTheLogSwitchDoesNothing) {
     const std::string before = TextOf(toggle);
     Press(toggle);
     EXPECT_EQ(TextOf(toggle), before);
-    EXPECT_FALSE(At("DevCanvas/DevLog").ActiveSelf());
+    EXPECT_FALSE(At("DevCanvas/LogHolder/DevLog").ActiveSelf());
 }
 
 TEST_F(DevSettings, TheChestRoomButtonOpensTheChestAndClosesThePanel) {
