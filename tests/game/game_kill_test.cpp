@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -122,9 +122,9 @@ Progress ReadSaved(const TempFolder& data, bool& exists, std::string& fault) {
 /// Whether the saved state holds everything the report said: the same level and pool or a
 /// later one (a bonus board comes under the level number before it), and no fewer coins.
 bool Keeps(const Progress& saved, const Progress& reported) {
-    const bool level = saved.level > reported.level ||
-                       (saved.level == reported.level &&
-                        (saved.pool == reported.pool || saved.pool == kBonusPool));
+    const bool level =
+        saved.level > reported.level || (saved.level == reported.level &&
+                                         (saved.pool == reported.pool || saved.pool == kBonusPool));
     return level && saved.coins >= reported.coins;
 }
 
@@ -203,8 +203,7 @@ LaneResult RunLane(int lane, int kills) {
             // A launch starts at the saved level; the coins it reports include the saved ones.
             if (i == 0 && (played.level != saved.level || played.pool != saved.pool ||
                            after.coins < saved.coins))
-                fail(k, "the launch did not go on from the saved " + Show(saved) + ": " +
-                            lines[i]);
+                fail(k, "the launch did not go on from the saved " + Show(saved) + ": " + lines[i]);
             reported = after;
         }
         if (k == 0 && lines.size() < 2) fail(k, "no two levels in two minutes");

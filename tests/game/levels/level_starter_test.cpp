@@ -173,8 +173,8 @@ TEST_F(Starter, EveryWonBoardIsOnDiskBeforeTheWinPanelIsLeft) {
             nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
         kelvane::ProfileData stored;
         ASSERT_TRUE(disk.contains("Kelvane_ProfileData")) << "step " << i;
-        ASSERT_TRUE(engine::JsonRecord::FromJson(disk["Kelvane_ProfileData"].get<std::string>(),
-                                                 stored));
+        ASSERT_TRUE(
+            engine::JsonRecord::FromJson(disk["Kelvane_ProfileData"].get<std::string>(), stored));
         EXPECT_EQ(stored.Level(), Profile().Level()) << "step " << i;
         EXPECT_EQ(stored.LevelManagerSelection(), Profile().LevelManagerSelection())
             << "step " << i;
