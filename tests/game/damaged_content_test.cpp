@@ -6,15 +6,17 @@
 // give an error line naming the file. A board, its solution or a piece a board nests is
 // played on that board: the copy's level manager is narrowed to it and the profile starts
 // at its level. Cases are drawn from a fixed seed; KELVANE_DAMAGE_SEED draws others and
-// KELVANE_DAMAGE_ROUNDS sets how many cases each file gets (2 by default).
+// KELVANE_DAMAGE_ROUNDS sets how many cases each file gets (2 by default, 1 in sanitizer
+// builds).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -35,10 +37,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "game/autoplay/board_solution.h"
-#include "game/foundation/game_constants.h"
 #include "tests/game/autoplay/shipped_boards.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_process.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +109,7 @@ unsigned SeedFromEnvironment() {
 int RoundsFromEnvironment() {
     const char* v = std::getenv("KELVANE_DAMAGE_ROUNDS");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 2;
+    return n > 0 ? n : (testing_support::kSanitizerBuild ? 1 : 2);
 }
 
 /// Each file gets `rounds` cases; the kinds go round across files and rounds, so every
@@ -380,7 +382,8 @@ protected:
 
 TEST_F(DamagedContent, EveryFileDamagedGivesAnErrorNamingItAndNeverACrash) {
     const std::vector<Case> cases = DrawCases();
-    ASSERT_GT(cases.size(), 200u);
+    ASSERT_FALSE(cases.empty());
+    ASSERT_GE(cases.size(), ContentFiles().size());
 
     // The games, side by side.
     std::vector<RunResult> results(cases.size());

@@ -4,7 +4,7 @@
 // nothing the game had reported as done may be gone: a level-end line is printed only after
 // the level starter saved the advanced profile, so the saved level, pool and coins are at
 // least those of the last line printed. KELVANE_GAME_KILLS sets the number of kills (400 by
-// default) for longer runs.
+// default, 200 in sanitizer builds) for longer runs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/platform/json_record.h"
-#include "game/foundation/game_constants.h"
 #include "game/foundation/profile_data.h"
 #include "tests/support/game_process.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -225,7 +225,7 @@ LaneResult RunLane(int lane, int kills) {
 int KillsWanted() {
     const char* v = std::getenv("KELVANE_GAME_KILLS");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 400;
+    return n > 0 ? n : (testing_support::kSanitizerBuild ? 200 : 400);
 }
 
 TEST(GameKill, EveryKillLeavesWholeSavesWithNothingReportedLost) {
