@@ -276,7 +276,6 @@ void PrepareBoard(const fs::path& copy, const std::string& board, const TempFold
 // ---- one case in the game binary -------------------------------------------------------
 
 struct RunResult {
-    bool ran = false;
     std::string fault;   // a crash, a hang, a sanitizer report, a failure without a word
     bool named = false;  // an error line named the file
     std::string what;    // the damage
@@ -295,7 +294,6 @@ std::string Tail(const std::string& text) {
 
 RunResult RunGame(const Case& c, const fs::path& copy) {
     RunResult r;
-    r.ran = true;
     TempFolder data, logs;
     std::string what;
     WriteDamaged(copy, c, Original(c.file), what);
