@@ -46,7 +46,8 @@ const T* LoadFile(const std::string& path) {
         ok = RecordJsonReader::Read(text, access, &why);
     }
     if (!ok) {
-        Log::Error("animation asset \"" + path + "\": " + why);
+        // Named by its file, as every content error is, so the author knows what to open.
+        Log::Error(ContentPath::Root() + "/" + file + ": animation asset \"" + path + "\": " + why);
         Failures().insert(key);
         return nullptr;
     }

@@ -234,6 +234,9 @@ void LevelManager::SpawnKeyIfNeeded(int levelNum, int stageNum,
     ProfileData& profile = Profile();
     if (stageNum != profile.StageWithKey()) return;
     if (static_cast<int>(profile.KeysGotLevelList().size()) > GameConstants::KeysMax - 1) return;
+    // The count is flushed at every change, the list only with the profile: after a crash
+    // between the two the list may be short, and the count is the truth.
+    if (Saves::ChestKeys().Value() >= GameConstants::KeysMax) return;
     Level* level = _currentLevel.Get();
     KeySpawner* spawner = level ? level->Owner().GetComponentInChildren<KeySpawner>() : nullptr;
     if (!spawner) {

@@ -93,9 +93,16 @@ void LevelStarter::OnLevelEnded(bool win) {
             manager->RestartBallOnCurLevel();
         return;
     }
+    AdvanceAfterWin(profile, *manager);
+    // The player has seen the board won: a crash or a killed app must not take it back, so
+    // the advanced record reaches the disk now rather than at the next loss of focus.
+    MainManager::Instance()->GetProfile().Save();
+}
+
+void LevelStarter::AdvanceAfterWin(ProfileData& profile, LevelManager& manager) {
     if (profile.LevelManagerSelection() == static_cast<int>(Pool::Bonus_ST)) {
         profile.SetLevelManagerSelection(
-            static_cast<int>(manager->GetLevelSelectionType(profile.Level() + 2)));
+            static_cast<int>(manager.GetLevelSelectionType(profile.Level() + 2)));
         SwitchToNextLevel();
         LevelPanels::OpenWin();
         return;
@@ -105,7 +112,7 @@ void LevelStarter::OnLevelEnded(bool win) {
         LoadLevel(false);
         return;
     }
-    const Pool next = manager->GetLevelSelectionType(profile.Level() + 1);
+    const Pool next = manager.GetLevelSelectionType(profile.Level() + 1);
     profile.SetLevelManagerSelection(static_cast<int>(next));
     if (next == Pool::Bonus_ST) {
         // The bonus board is played under the current level number.

@@ -7,7 +7,8 @@
 // level, played under the same level number) and opens the win panel; after a loss it
 // reloads the board or only spawns a new ball, as the board's restart flag says. A new
 // random theme comes with every change of level number and before a bonus board; a reload
-// keeps the theme. The profile changes stay in memory until its next save point.
+// keeps the theme. A won board is a save point of the profile: once the profile has advanced
+// it is saved (and flushed); other changes stay in memory until the next save point.
 #include "engine/content/field_visitor.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
@@ -47,6 +48,8 @@ private:
     ProfileData& Profile() const;
     void ChooseTheme(bool firstRun);
     void OnLevelEnded(bool win);
+    /// Moves the profile on after a win and opens the win panel or the next stage.
+    void AdvanceAfterWin(ProfileData& profile, LevelManager& manager);
     void SwitchToNextLevel();
 
     engine::Ref<ThemeController> _themeController;

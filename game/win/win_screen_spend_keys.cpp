@@ -11,9 +11,13 @@ ENGINE_REGISTER_COMPONENT(WinScreenSpendKeys);
 ENGINE_REGISTER_METHOD(WinScreenSpendKeys, OnClick);
 
 void WinScreenSpendKeys::OnClick() {
-    Saves::ChestKeys().SetValue(0);
-    if (MainManager* main = MainManager::Instance())
+    // The emptied list reaches the disk before the count drops: a crash between the two
+    // leaves the keys to be spent again, never a full list that holds back every new key.
+    if (MainManager* main = MainManager::Instance()) {
         main->GetProfile().Data().KeysGotLevelList().clear();
+        main->GetProfile().Save();
+    }
+    Saves::ChestKeys().SetValue(0);
 }
 
 }  // namespace kelvane

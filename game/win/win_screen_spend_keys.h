@@ -9,8 +9,8 @@ class WinScreenSpendKeys : public engine::Component {
 public:
     ENGINE_COMPONENT(WinScreenSpendKeys)
 
-    /// Sets Saves::ChestKeys to 0 and clears the profile's list of levels that gave keys;
-    /// bound to a button's click.
+    /// Clears the profile's list of levels that gave keys and saves the profile, then sets
+    /// Saves::ChestKeys to 0; bound to a button's click.
     void OnClick();
 };
 

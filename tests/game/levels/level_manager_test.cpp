@@ -211,6 +211,7 @@ struct KeyCase {
     int level;
     bool pairSaysKey;
     bool expectKey;
+    int keysHeld = 0;
 };
 
 class KeyDecision : public LevelsTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -224,8 +225,9 @@ int KeysOnBoard() {
     return keys;
 }
 
-TEST_P(KeyDecision, NeverTwiceInALevelNorOnceThreeLevelsGaveKeys) {
+TEST_P(KeyDecision, NeverTwiceInALevelNorOnceThreeLevelsGaveOrThreeAreHeld) {
     const KeyCase& c = GetParam();
+    kelvane::Saves::ChestKeys().SetValue(c.keysHeld);
     LoadScene("Place");
     Profile().SetStageWithKey(0);
     Profile().SetKeysGotLevelList(c.keysGot);
@@ -240,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, KeyDecision,
                                            KeyCase{{4}, 4, true, false},
                                            KeyCase{{1, 2}, 4, true, true},
                                            KeyCase{{1, 2, 3}, 4, true, false},
-                                           KeyCase{{}, 1, true, true}));
+                                           KeyCase{{}, 1, true, true},
+                                           // A crash kept the third key but not its level.
+                                           KeyCase{{1, 2}, 4, true, false, 3}));
 
 TEST_F(LevelsTest, AKeyDecisionStaysForTheLevelAndIsDrawnAnewForTheNext) {
     LoadScene("Place");

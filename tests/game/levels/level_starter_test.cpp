@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/platform/json_record.h"
 #include "game/foundation/profile.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
@@ -156,6 +158,30 @@ TEST_F(Starter, TheThemeChangesWithTheLevelNumberAndBeforeABonusBoard) {
         seen.push_back(now);
     }
     EXPECT_TRUE(seen[3].IsBonus());
+    EXPECT_EQ(Profile().Level(), 15);
+}
+
+TEST_F(Starter, EveryWonBoardIsOnDiskBeforeTheWinPanelIsLeft) {
+    Profile().SetLevel(13);
+    Profile().SetLevelManagerSelection(static_cast<int>(Pool::Main_ST));
+    StartGame();
+    for (int i = 0; i < 3; ++i) {  // 13 -> 14 -> bonus under 14 -> 15
+        Manager().SkipCurrentStage();
+        ASSERT_EQ(CurrentPanel(), static_cast<int>(EPanelType::Win)) << "step " << i;
+        // What a crash right now would leave: the file alone.
+        const nlohmann::json disk =
+            nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
+        kelvane::ProfileData stored;
+        ASSERT_TRUE(disk.contains("Kelvane_ProfileData")) << "step " << i;
+        ASSERT_TRUE(
+            engine::JsonRecord::FromJson(disk["Kelvane_ProfileData"].get<std::string>(), stored));
+        EXPECT_EQ(stored.Level(), Profile().Level()) << "step " << i;
+        EXPECT_EQ(stored.LevelManagerSelection(), Profile().LevelManagerSelection())
+            << "step " << i;
+        EXPECT_EQ(stored.Stage(), Profile().Stage()) << "step " << i;
+        starter->LoadNextLevel();
+        Frames(1);
+    }
     EXPECT_EQ(Profile().Level(), 15);
 }
 

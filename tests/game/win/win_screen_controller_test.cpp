@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ui/button.h"
@@ -134,6 +135,12 @@ TEST_F(WinPanelTest, ChestRoomVariantOpensTheRoomOrSpendsTheKeys) {
     Get<kelvane::WinScreenSpendKeys>("ChestRoom/Spend").OnClick();
     EXPECT_EQ(Saves::ChestKeys().Value(), 0);
     EXPECT_TRUE(Profile().KeysGotLevelList().empty());
+    // On disk at once: a list left full after a crash would keep every later key away.
+    const nlohmann::json disk =
+        nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
+    EXPECT_EQ(disk.value("ChestKeys", -1), 0);
+    EXPECT_NE(disk.value("Kelvane_ProfileData", "").find("\"_keysGotLevelList\":[]"),
+              std::string::npos);
 }
 
 TEST_F(WinPanelTest, PlayButtonLoadsTheLevelAndOpensTheGameplayPanel) {
