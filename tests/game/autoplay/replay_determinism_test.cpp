@@ -2,9 +2,9 @@
 // board's recorded solution, hashes to the same value every time, in every build, and to
 // the value stored for the board in tests/fixtures/autoplay/replay_hashes.json. A changed
 // hash means the game no longer plays that board the same way (physics, frame order, the
-// board's content). When that is meant, write the new values with
-//   KELVANE_RECORD_REPLAY_HASHES=1 ./build/release/kelvane-tests \
-//       --gtest_filter='*ReplayHash*:ReplayDeterminism*'
+// board's content). When that is meant, write the new values by running the tests with
+// KELVANE_RECORD_REPLAY_HASHES=1 set, for example
+//   KELVANE_RECORD_REPLAY_HASHES=1 kelvane-tests --gtest_filter='*ReplayHash*:Replay*'
 // and commit the file.
 #include <gtest/gtest.h>
 
