@@ -17,10 +17,13 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/platform/haptics.h"
 #include "game/autoplay/board_replay.h"
 #include "game/autoplay/board_solution.h"
 #include "game/gameplay/ball_object.h"
+#include "game/gameplay/key_spawner.h"
+#include "game/levels/level.h"
 #include "tests/game/autoplay/shipped_boards.h"
 #include "tests/support/game_fixture.h"
 
@@ -66,8 +69,9 @@ protected:
         engine::Log::SetConsoleEnabled(true);
     }
 
-    // FNV-1a over the bits of the ball's position every kEvery frames, then the outcome:
-    // won or not, the frame it ended at and the coins collected.
+    // FNV-1a over whether the board shows its key, the bits of the ball's position every
+    // kEvery frames, then the outcome: won or not, the frame it ended at, the coins
+    // collected and the keys held.
     static std::uint64_t HashReplay(const ShippedBoard& b, int warmupFrames = 0) {
         std::string why;
         const auto solution = kelvane::BoardSolution::Load(b.path, why);
@@ -86,6 +90,11 @@ protected:
             const auto* bytes = static_cast<const unsigned char*>(data);
             for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
         };
+        const kelvane::KeySpawner* spawner =
+            replay.Board() ? replay.Board()->Owner().GetComponentInChildren<kelvane::KeySpawner>()
+                           : nullptr;
+        const bool keyShown = spawner && !spawner->GetTransform().Children().empty();
+        mix(&keyShown, sizeof keyShown);
         const bool won = replay.RunToEnd([&](kelvane::BoardReplay& r) {
             if (r.Frame() % kEvery != 0) return true;
             if (const kelvane::BallObject* ball = r.Ball()) {
@@ -97,9 +106,11 @@ protected:
         });
         const int end = replay.EndFrame();
         const int coins = replay.Coins();
+        const int keys = replay.Keys();
         mix(&won, sizeof won);
         mix(&end, sizeof end);
         mix(&coins, sizeof coins);
+        mix(&keys, sizeof keys);
         return h;
     }
 
@@ -153,14 +164,18 @@ TEST_F(ReplayDeterminism, StoredHashesAreThoseOfTheShippedBoards) {
                              << "it again with " << kRecordVariable << "=1";
 }
 
-TEST_F(ReplayDeterminism, AReplayHashesTheSameAfterOtherReplays) {
-    // Nothing a replay leaves behind (clocks, the shared random generator, statics) may
-    // change the next one.
+TEST_F(ReplayDeterminism, AReplayRepeatsWhateverRanBefore) {
+    // Nothing that other replays or other users of the shared random generator leave
+    // behind may change a replay; the generator decides, for one, whether a key shows.
     const ShippedBoard tour = Board("templates/boards/main/grand_tour");
     const std::uint64_t first = HashReplay(tour);
+    for (int draws = 1; draws <= 4; ++draws) {
+        for (int i = 0; i < draws; ++i) engine::Random::Value();
+        EXPECT_EQ(HashReplay(tour), first) << "after " << draws << " draws of the generator";
+    }
     HashReplay(Board("templates/boards/bonus/coin_rain"));
     HashReplay(Board("templates/boards/start/first_drop"));
-    EXPECT_EQ(HashReplay(tour), first);
+    EXPECT_EQ(HashReplay(tour), first) << "after other boards";
 }
 
 TEST_F(ReplayDeterminism, ThePhaseOfThePhysicsStepChangesThePath) {
