@@ -1,5 +1,8 @@
 #include "game/autoplay/board_replay.h"
 
+#include <cstdint>
+
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -21,6 +24,8 @@ namespace {
 using Pool = LevelManager::ELevelSelectionPool;
 // 1 January 2027, local: replays never read the machine's clock.
 constexpr double kClockStart = 63'900'000'000.0;
+// The shared random generator's seed for every replay.
+constexpr std::uint32_t kRandomSeed = 1;
 // The basket's opening sits this far above its origin, along its up axis (metres).
 constexpr float kBasketMouthHeight = 0.25f;
 }  // namespace
@@ -37,6 +42,9 @@ BoardReplay::BoardReplay(const BoardReplaySetup& setup) : _setup(setup) {
     engine::World::Reset();
     engine::Statics::ResetAll();
     engine::WallClock::UseVirtual(kClockStart);
+    // The shared generator decides, for one, whether the board shows its key; seeded, a
+    // replay draws the same whatever used the generator before.
+    engine::Random::InitState(kRandomSeed);
     if (!prefsFolder.empty() && engine::PrefsStore::Open(prefsFolder))
         engine::PrefsStore::DeleteAll();
 
