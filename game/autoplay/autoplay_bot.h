@@ -26,7 +26,14 @@
 // itself, as the loading screen would; when no level ends for ten minutes of game time it
 // logs an error and stops.
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Button;
+}
 
 namespace kelvane {
 
@@ -34,8 +41,9 @@ class AutoplayBot {
 public:
     /// Starts the bot for `levels` level ends (0 quits at once), lingering `lingerFrames`
     /// frames after the last one before it quits. Installs the step callback and the level
-    /// listeners; call once at boot, before the game scene loads.
-    static void Install(int levels, int lingerFrames = 0);
+    /// listeners; call once at boot, before the game scene loads. With `soakSeed` it plays
+    /// a soak session with choices from that seed (game/autoplay/soak_player.h).
+    static void Install(int levels, int lingerFrames = 0, std::optional<int> soakSeed = {});
     /// Stops the bot and removes its listeners.
     static void Uninstall();
     /// Level ends reported so far.
@@ -43,6 +51,14 @@ public:
     /// Where the report lines go (standard output unless set; kept across installs);
     /// nullptr writes nowhere.
     static void SetReportOutput(std::FILE* out);
+
+    /// Where a press reaches the button now (screen pixels, origin bottom-left): its middle,
+    /// else another point of it that no other interface covers; nothing when the button
+    /// cannot be pressed.
+    static std::optional<engine::Vector2> PressPointOf(engine::Button& button);
+    /// Where to press the first pressable button that leads to a component of this content
+    /// name (one on the button's own object or the target of one of its authored calls).
+    static std::optional<engine::Vector2> FindButtonTo(const char* componentName);
 
     /// The pool's name as the report writes it ("Start_ST", "Main_ST", "Bonus_ST"; the
     /// number itself for an unknown value).
