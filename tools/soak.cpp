@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     }
     if (o.logDir.empty()) o.logDir = o.dataDir + "-logs";
 
-    std::printf("soak: %d attempts, launches of about %d, seed %d\n  game %s\n  data %s\n  logs %s\n",
-                o.attempts, o.launchLength, o.seed, o.game.c_str(), o.dataDir.c_str(),
-                o.logDir.c_str());
+    std::printf(
+        "soak: %d attempts, launches of about %d, seed %d\n  game %s\n  data %s\n  logs %s\n",
+        o.attempts, o.launchLength, o.seed, o.game.c_str(), o.dataDir.c_str(), o.logDir.c_str());
     std::fflush(stdout);
     kelvane::SoakRunner runner(o);
     const bool clean = runner.Run(stdout);

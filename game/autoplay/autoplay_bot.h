@@ -14,8 +14,10 @@
 // videos are watched to their end; other adverts that cover the screen are closed. On the
 // board it plays the solution stored for the board's template
 // (game/autoplay/board_solution.h), counted from the board's creation; a board that waited
-// under a menu starts the schedule whole periods of the board later. After each end, once
-// the level starter has handled it, it prints
+// under a menu starts the schedule whole periods of the board later; what is left of a
+// ball's schedule when its board ends is dropped. After each end the level flow acts on
+// (LevelManager::LevelEndedAction: a won board's ball lost under the win screen ends
+// nothing), once the level starter has handled it, it prints
 //
 //   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C
 //   keys=K

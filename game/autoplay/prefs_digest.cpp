@@ -19,7 +19,7 @@ using Entries = std::map<std::string, std::pair<char, std::string>>;
 
 std::string Text(const Entries& entries) {
     // FNV-1a over key, kind and value, each closed by a zero byte.
-    std::uint64_t h = 1469598103934665603ULL;
+    std::uint64_t h = 14695981039346656037ULL;
     auto feed = [&h](const std::string& s) {
         for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
         h = (h ^ 0u) * 1099511628211ULL;

@@ -62,6 +62,8 @@ constexpr long long kSkipRetry = 150;
 constexpr long long kLongHold = 2400;
 // Page turns in one store visit.
 constexpr int kStorePages = 4;
+// Frames from the launch that count as its boot (the loading scene, the first screens).
+constexpr long long kBootFrames = 120;
 
 enum class Plan { None, Solve, Miss, Skip, Menu };
 enum class Trip { None, Menu, Store, Leaving };
@@ -177,6 +179,7 @@ struct SoakPlayer::State {
     engine::EventToken endedToken = 0;
     engine::EventToken restartedToken = 0;
     engine::EventToken unlockedToken = 0;
+    engine::EventToken startedToken = 0;
 
     void Print(const char* format, ...) {
         if (!out) return;
@@ -198,7 +201,7 @@ struct SoakPlayer::State {
         input.DownAt(frame + 1, kFinger, at);
         input.UpAt(frame + 3, kFinger, at);
         lastPress = frame;
-        if (ask) lastAsk = ask;
+        lastAsk = ask ? ask : "";
     }
 
     // Lets go of the ball's schedule and of a finger that may be held on the board.
@@ -245,7 +248,7 @@ struct SoakPlayer::State {
         const auto network = Network();
         if (network && network->Presentation().videoShowing)
             during = "video";
-        else if (lastBoardMade < 0)
+        else if (frame < kBootFrames)
             during = "boot";
         else if (frame - lastBoardMade <= 1)
             during = "board-load";
@@ -305,6 +308,7 @@ struct SoakPlayer::State {
         ++levelLoads;
         measureDue = true;
         lastBoardMade = -2;  // set to the frame at the next step
+        skipRewarded = false;
         ResetBall();
     }
 
@@ -318,12 +322,11 @@ struct SoakPlayer::State {
             if (focusDueStep < 0 && Chance(0.12)) focusDueStep = engine::App::FramesRun();
         }
         if (expect != Expect::None) {
-            const bool done = expect == Expect::Reload ? levelLoads > expectLoads
-                                                       : ballRestarts > expectRestarts;
+            const bool done =
+                expect == Expect::Reload ? levelLoads > expectLoads : ballRestarts > expectRestarts;
             if (!done)
                 Print("soak-event kind=fault level=%d what=%s", expectLevel,
-                      expect == Expect::Reload ? "no-reload-after-loss"
-                                               : "no-new-ball-after-loss");
+                      expect == Expect::Reload ? "no-reload-after-loss" : "no-new-ball-after-loss");
             expect = Expect::None;
         }
         const int panel = PanelId();
@@ -499,8 +502,15 @@ SoakPlayer::SoakPlayer(int seed, engine::ScriptedInput& input, std::FILE* out)
         _s->ResetBall();
     });
     s.unlockedToken = StoreEvents::OnItemUnlocked.Subscribe([this] { _s->Event("store-unlock"); });
+    // Only a planned touch may release a ball: a touch left over from an earlier ball must
+    // not play the next one.
+    s.startedToken = Level::OnLevelStarted.Subscribe([this] {
+        if (_s->plan == Plan::None || _s->plan == Plan::Menu)
+            _s->Print("soak-event kind=fault level=%d what=ball-released-without-a-plan",
+                      CurrentLevel());
+    });
     // Half of the launches lose the focus while the game boots and loads its scenes.
-    if (s.Chance(0.5)) s.focusDueStep = s.Between(1, 240);
+    if (s.Chance(0.5)) s.focusDueStep = s.Between(1, static_cast<int>(kBootFrames));
 }
 
 SoakPlayer::~SoakPlayer() {
@@ -509,6 +519,7 @@ SoakPlayer::~SoakPlayer() {
     LevelManager::LevelEndedAction.Unsubscribe(s.endedToken);
     LevelManager::OnBallRestarted.Unsubscribe(s.restartedToken);
     StoreEvents::OnItemUnlocked.Unsubscribe(s.unlockedToken);
+    Level::OnLevelStarted.Unsubscribe(s.startedToken);
     if (Advertising* ads = s.ads.Get()) ads->RewardedVideoAdReward.Unsubscribe(s.rewardToken);
     if (s.focusAway) engine::AppLifecycle::SetFocus(true);
 }
@@ -545,9 +556,9 @@ std::vector<BoardSolution::Touch> SoakPlayer::PlanBall(const BoardSolution* solu
     s.ResetBall();
     s.touchPoint = touchPoint;
     s.plannedAt = frame;
-    std::vector<BoardSolution::Touch> touches =
-        solution && !solution->touches.empty() ? solution->touches
-                                               : std::vector<BoardSolution::Touch>{{30, 33}};
+    std::vector<BoardSolution::Touch> touches = solution && !solution->touches.empty()
+                                                    ? solution->touches
+                                                    : std::vector<BoardSolution::Touch>{{30, 33}};
     const long long length = solution && solution->frames > 0 ? solution->frames : kLongHold;
     const BoardSolution::Touch release = touches.front();
 

@@ -33,9 +33,10 @@ constexpr int kHung = -1000;
 constexpr const char* kEmptyStore = "entries=0 ";
 
 // What the game writes to standard error when something went badly wrong.
-constexpr const char* kFatalMarks[] = {"AddressSanitizer", "LeakSanitizer",
-                                       "UndefinedBehaviorSanitizer", "ThreadSanitizer",
-                                       "runtime error:", "Segmentation fault", "terminate called"};
+constexpr const char* kFatalMarks[] = {
+    "AddressSanitizer", "LeakSanitizer",  "UndefinedBehaviorSanitizer",
+    "ThreadSanitizer",  "runtime error:", "Segmentation fault",
+    "terminate called"};
 
 struct LevelEnd {
     int level = 0, stage = 0;
@@ -56,9 +57,9 @@ struct Saved {
 
 std::string Describe(const Saved& s) {
     std::ostringstream o;
-    o << "level=" << s.level << " stage=" << s.stage << " pool=" << s.pool
-      << " coins=" << s.coins << " keys=" << s.keys << " skin=" << s.skin
-      << " unlocked=" << s.unlocked << " videos=" << s.videos;
+    o << "level=" << s.level << " stage=" << s.stage << " pool=" << s.pool << " coins=" << s.coins
+      << " keys=" << s.keys << " skin=" << s.skin << " unlocked=" << s.unlocked
+      << " videos=" << s.videos;
     return o.str();
 }
 
@@ -68,9 +69,8 @@ bool ParseLevelEnd(const std::string& line, LevelEnd& e) {
         "frames=(\\d+) next-level=(\\d+) next-pool=(\\w+) coins=(-?\\d+) keys=(-?\\d+)");
     std::smatch m;
     if (!std::regex_match(line, m, form)) return false;
-    e = {std::stoi(m[1]), std::stoi(m[2]), m[3],           m[4],
-         m[5] == "1",     std::stoi(m[7]), m[8],           std::stoi(m[9]),
-         std::stoi(m[10])};
+    e = {std::stoi(m[1]), std::stoi(m[2]), m[3], m[4], m[5] == "1", std::stoi(m[7]), m[8],
+         std::stoi(m[9]), std::stoi(m[10])};
     return true;
 }
 
@@ -109,8 +109,8 @@ std::optional<Saved> ReadSaved(const std::string& path, std::string& why) {
         why = "is not a JSON object";
         return std::nullopt;
     }
-    const nlohmann::json profile =
-        nlohmann::json::parse(prefs.value("Kelvane_ProfileData", std::string("{}")), nullptr, false);
+    const nlohmann::json profile = nlohmann::json::parse(
+        prefs.value("Kelvane_ProfileData", std::string("{}")), nullptr, false);
     if (!profile.is_object()) {
         why = "holds a profile that is not a JSON object";
         return std::nullopt;
@@ -211,7 +211,8 @@ void SoakRunner::CheckLaunch(const SoakLaunch& launch) {
             const std::size_t bytes = std::stoull(m[2]);
             ++memory.boards;
             memory.last = bytes;
-            if (memory.boards == _options.memoryFromBoard) memory.atCheckedBoard = memory.most = bytes;
+            if (memory.boards == _options.memoryFromBoard)
+                memory.atCheckedBoard = memory.most = bytes;
             if (memory.boards > _options.memoryFromBoard) {
                 memory.most = std::max(memory.most, bytes);
                 if (bytes > memory.atCheckedBoard + _options.memoryBoundBytes)
@@ -258,8 +259,7 @@ void SoakRunner::CheckLaunch(const SoakLaunch& launch) {
         if (!saved)
             Fault("the prefs file " + launch.prefsPath + " " + why);
         else if (!(*saved == *quit))
-            Fault("quit with " + Describe(*quit) + " but the prefs file holds " +
-                  Describe(*saved));
+            Fault("quit with " + Describe(*quit) + " but the prefs file holds " + Describe(*saved));
     }
     // A launch that failed leaves the level flow where its file says, not its lines.
     if (_faults.size() != faultsBefore && quit) _next = std::make_pair(quit->level, quit->pool);
@@ -277,10 +277,9 @@ SoakLaunch SoakRunner::Launch(int number, int attempts, int seed) {
     const std::string errPath = (std::filesystem::path(_options.logDir) / name).string() + ".err";
 
     // The arguments go to the program as they are: no shell reads them.
-    std::vector<std::string> args = {_options.game,        "--headless",
-                                     "--autoplay",         std::to_string(attempts),
-                                     "--soak",             std::to_string(seed),
-                                     "--data-dir",         _options.dataDir};
+    std::vector<std::string> args = {
+        _options.game, "--headless",         "--autoplay", std::to_string(attempts),
+        "--soak",      std::to_string(seed), "--data-dir", _options.dataDir};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -382,8 +381,8 @@ std::string SoakRunner::Summary() const {
         return it == f.events.end() ? 0 : it->second;
     };
     std::ostringstream o;
-    o << "launches " << f.launches << " (relaunches " << std::max(0, f.launches - 1)
-      << "), levels " << f.firstLevel << " to " << f.lastLevel << ", " << f.seconds << " s\n";
+    o << "launches " << f.launches << " (relaunches " << std::max(0, f.launches - 1) << "), levels "
+      << f.firstLevel << " to " << f.lastLevel << ", " << f.seconds << " s\n";
     o << "attempts " << f.attempts << ": wins " << f.wins << " (of them skips " << event("skip")
       << "), losses " << f.attempts - f.wins << " (board reloaded " << f.lossesReload
       << ", new ball " << f.lossesRespawn << ")\n";

@@ -34,8 +34,8 @@ TEST_F(PrefsDigestTest, TheStoreAndItsFlushedFileReadTheSame) {
 }
 
 TEST_F(PrefsDigestTest, AFileThatIsNotAStoreHasNoDigest) {
-    for (const char* text : {"", "{\"a\":", "[1,2]", "{\"a\":1.5}", "{\"a\":[1]}",
-                             "{\"a\":99999999999}"}) {
+    for (const char* text :
+         {"", "{\"a\":", "[1,2]", "{\"a\":1.5}", "{\"a\":[1]}", "{\"a\":99999999999}"}) {
         TempFolder::WriteFile(data.File("other.json"), text);
         EXPECT_FALSE(PrefsDigest::OfFile(data.File("other.json"))) << text;
     }

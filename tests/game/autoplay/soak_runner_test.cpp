@@ -31,11 +31,12 @@ std::string End(int level, int win, int next, int coins) {
 // level + 2 with 300 coins, and the prefs file it leaves says the same.
 SoakLaunch Sound(const TempFolder& data, int level, const std::optional<std::string>& before) {
     const std::string next = std::to_string(level + 2);
-    TempFolder::WriteFile(data.File("prefs.json"),
-                          R"({"ChestKeys":1,"Kelvane_ProfileData":"{\"_level\":)" + next +
-                              R"(,\"_stage\":0,\"_levelManagerSelection\":1}","SelectedStoreItem":"skin_a",)"
-                              R"("SoftCurrency":300,"skin_a":1,"skin_aLocked":0,"skin_aVideoAdsCount":2,)"
-                              R"("skin_bLocked":1})");
+    TempFolder::WriteFile(
+        data.File("prefs.json"),
+        R"({"ChestKeys":1,"Kelvane_ProfileData":"{\"_level\":)" + next +
+            R"(,\"_stage\":0,\"_levelManagerSelection\":1}","SelectedStoreItem":"skin_a",)"
+            R"("SoftCurrency":300,"skin_a":1,"skin_aLocked":0,"skin_aVideoAdsCount":2,)"
+            R"("skin_bLocked":1})");
     SoakLaunch l;
     l.attempts = 3;
     l.prefsBefore = before;
