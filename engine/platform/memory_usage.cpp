@@ -1,9 +1,5 @@
 #include "engine/platform/memory_usage.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVANE_ASAN_ALLOCATOR 1
 #elif defined(__has_feature)
@@ -32,17 +28,6 @@ std::size_t MemoryUsage::HeapBytes() {
 #else
     return 0;
 #endif
-}
-
-std::size_t MemoryUsage::ResidentBytes() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    unsigned long long size = 0, resident = 0;
-    const int read = std::fscanf(f, "%llu %llu", &size, &resident);
-    std::fclose(f);
-    if (read != 2) return 0;
-    const long page = sysconf(_SC_PAGESIZE);
-    return page > 0 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(page) : 0;
 }
 
 }  // namespace engine

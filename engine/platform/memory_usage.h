@@ -11,9 +11,6 @@ public:
     /// counts them (the address sanitizer's allocator in sanitizer builds, glibc's
     /// otherwise); 0 where neither can tell.
     static std::size_t HeapBytes();
-    /// Resident set size of the process in bytes (what the system holds in memory for
-    /// it); 0 where it cannot be read.
-    static std::size_t ResidentBytes();
 };
 
 }  // namespace engine

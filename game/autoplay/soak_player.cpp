@@ -11,7 +11,6 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/memory_usage.h"
 #include "engine/platform/prefs_store.h"

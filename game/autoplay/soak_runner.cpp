@@ -181,59 +181,66 @@ void SoakRunner::CheckLaunch(const SoakLaunch& launch) {
     SoakFigures::Memory memory;
     bool loadedSeen = false;
     for (std::size_t i = 0; i < launch.out.size(); ++i) {
-        const std::string& line = launch.out[i];
-        std::smatch m;
-        LevelEnd e;
-        if (ParseLevelEnd(line, e)) {
-            ++ends;
-            if (e.win)
-                ++_figures.wins;
-            else
-                ++losses;
-            if (_next && (e.level != _next->first || e.pool != _next->second))
-                Fault("level " + std::to_string(e.level) + " (" + e.pool + ") came when level " +
-                      std::to_string(_next->first) + " (" + _next->second + ") was due: " + line);
-            if (_figures.firstLevel < 0) _figures.firstLevel = e.level;
-            _figures.lastLevel = e.level;
-            _next = std::make_pair(e.nextLevel, e.nextPool);
-            last = e;
-        } else if (std::regex_match(line, m, eventForm)) {
-            const std::string kind = m[1];
-            const std::string more = m[3];
-            ++_figures.events[kind];
-            if (kind == "loss-reload" || kind == "loss-respawn") ++lossEvents;
-            if (kind == "loss-reload") ++_figures.lossesReload;
-            if (kind == "loss-respawn") ++_figures.lossesRespawn;
-            if (kind == "focus-lost" && more.rfind("during=", 0) == 0)
-                ++_figures.focusDuring[more.substr(7)];
-            if (kind == "fault") Fault("the soak met a fault: " + line);
-        } else if (std::regex_match(line, m, memoryForm)) {
-            const std::size_t bytes = std::stoull(m[2]);
-            ++memory.boards;
-            memory.last = bytes;
-            if (memory.boards == _options.memoryFromBoard)
-                memory.atCheckedBoard = memory.most = bytes;
-            if (memory.boards > _options.memoryFromBoard) {
-                memory.most = std::max(memory.most, bytes);
-                if (bytes > memory.atCheckedBoard + _options.memoryBoundBytes)
-                    Fault("memory grew to " + std::to_string(bytes) + " bytes at board unload " +
-                          std::to_string(memory.boards) + ", more than " +
-                          std::to_string(_options.memoryBoundBytes) + " over the " +
-                          std::to_string(memory.atCheckedBoard) + " of unload " +
-                          std::to_string(_options.memoryFromBoard) + ": " + line);
+        try {
+            const std::string& line = launch.out[i];
+            std::smatch m;
+            LevelEnd e;
+            if (ParseLevelEnd(line, e)) {
+                ++ends;
+                if (e.win)
+                    ++_figures.wins;
+                else
+                    ++losses;
+                if (_next && (e.level != _next->first || e.pool != _next->second))
+                    Fault("level " + std::to_string(e.level) + " (" + e.pool +
+                          ") came when level " + std::to_string(_next->first) + " (" +
+                          _next->second + ") was due: " + line);
+                if (_figures.firstLevel < 0) _figures.firstLevel = e.level;
+                _figures.lastLevel = e.level;
+                _next = std::make_pair(e.nextLevel, e.nextPool);
+                last = e;
+            } else if (std::regex_match(line, m, eventForm)) {
+                const std::string kind = m[1];
+                const std::string more = m[3];
+                ++_figures.events[kind];
+                if (kind == "loss-reload" || kind == "loss-respawn") ++lossEvents;
+                if (kind == "loss-reload") ++_figures.lossesReload;
+                if (kind == "loss-respawn") ++_figures.lossesRespawn;
+                if (kind == "focus-lost" && more.rfind("during=", 0) == 0)
+                    ++_figures.focusDuring[more.substr(7)];
+                if (kind == "fault") Fault("the soak met a fault: " + line);
+            } else if (std::regex_match(line, m, memoryForm)) {
+                const std::size_t bytes = std::stoull(m[2]);
+                ++memory.boards;
+                memory.last = bytes;
+                if (memory.boards == _options.memoryFromBoard)
+                    memory.atCheckedBoard = memory.most = bytes;
+                if (memory.boards > _options.memoryFromBoard) {
+                    memory.most = std::max(memory.most, bytes);
+                    if (bytes > memory.atCheckedBoard + _options.memoryBoundBytes)
+                        Fault("memory grew to " + std::to_string(bytes) +
+                              " bytes at board unload " + std::to_string(memory.boards) +
+                              ", more than " + std::to_string(_options.memoryBoundBytes) +
+                              " over the " + std::to_string(memory.atCheckedBoard) + " of unload " +
+                              std::to_string(_options.memoryFromBoard) + ": " + line);
+                }
+            } else if (std::regex_match(line, m, loadedForm)) {
+                if (i != 0 || loadedSeen) Fault("soak-loaded is not the first line: " + line);
+                loadedSeen = true;
+                const std::string read = m[1];
+                if (launch.prefsBefore ? read != *launch.prefsBefore
+                                       : read.rfind(kEmptyStore, 0) != 0)
+                    Fault("read back preferences " + read + " but the folder held " +
+                          (launch.prefsBefore ? *launch.prefsBefore : std::string("none")));
+            } else if (Saved s; ParseQuit(line, s)) {
+                if (quit) Fault("a second soak-quit line: " + line);
+                quit = s;
+            } else {
+                Fault("an unknown line on standard output: " + line);
             }
-        } else if (std::regex_match(line, m, loadedForm)) {
-            if (i != 0 || loadedSeen) Fault("soak-loaded is not the first line: " + line);
-            loadedSeen = true;
-            const std::string read = m[1];
-            if (launch.prefsBefore ? read != *launch.prefsBefore : read.rfind(kEmptyStore, 0) != 0)
-                Fault("read back preferences " + read + " but the folder held " +
-                      (launch.prefsBefore ? *launch.prefsBefore : std::string("none")));
-        } else if (Saved s; ParseQuit(line, s)) {
-            if (quit) Fault("a second soak-quit line: " + line);
-            quit = s;
-        } else {
-            Fault("an unknown line on standard output: " + line);
+        } catch (const std::exception&) {
+            // A number out of range.
+            Fault("an unreadable line on standard output: " + launch.out[i]);
         }
     }
     _figures.attempts += ends;

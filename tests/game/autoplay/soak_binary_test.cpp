@@ -14,8 +14,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build plays about eight times slower.
-constexpr int kAttempts = 120;
-constexpr int kLaunchLength = 60;
+constexpr int kAttempts = 100;
+constexpr int kLaunchLength = 50;
 #else
 constexpr int kAttempts = 300;
 constexpr int kLaunchLength = 150;

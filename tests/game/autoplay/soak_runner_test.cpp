@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                       l.out[0] = "soak-loaded entries=3 digest=0123456789abcdef";
                   },
                   "read back preferences entries=3 digest=0123456789abcdef"},
+        FaultCase{"NumberOutOfRange",
+                  [](SoakLaunch& l, auto&) {
+                      l.out.push_back("memory level=7 bytes=99999999999999999999999");
+                  },
+                  "unreadable line on standard output: memory level=7"},
         FaultCase{"UnknownLine", [](SoakLaunch& l, auto&) { l.out.push_back("level-end 7"); },
                   "unknown line on standard output: level-end 7"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
