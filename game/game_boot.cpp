@@ -85,7 +85,8 @@ bool GameBoot::Boot(const GameOptions& options) {
         }
         // With screenshots the last win screen is kept up until its picture is taken.
         const bool pictures = !options.screenshotDir.empty();
-        AutoplayBot::Install(options.autoplay, pictures ? LevelScreenshots::kWinFrames + 1 : 0);
+        AutoplayBot::Install(options.autoplay, pictures ? LevelScreenshots::kWinFrames + 1 : 0,
+                             options.soakSeed);
     }
     if (!options.screenshotDir.empty() && !options.sandbox) {
         LevelScreenshots::Install(options.screenshotDir);

@@ -20,6 +20,8 @@ const char* GameUsage() {
            "  --sandbox             open the physics sandbox scene\n"
            "  --screenshot DIR      save PNG screenshots into DIR\n"
            "  --autoplay N          a bot plays N levels from the saved profile\n"
+           "  --soak SEED           with --autoplay: a varied session (misses, skips, menus,\n"
+           "                        the store, focus changes), its choices drawn from SEED\n"
            "  --api-level N         the device system version the game sees (default 33)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --help                this text\n";
@@ -68,6 +70,13 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--soak") {
+            if (!number(n, 0)) return std::nullopt;
+            if (n > 2'147'483'647LL) {
+                error = "--soak takes a seed of at most 2147483647";
+                return std::nullopt;
+            }
+            o.soakSeed = static_cast<int>(n);
         } else if (a == "--api-level") {
             if (!number(n, 1)) return std::nullopt;
             o.apiLevel = static_cast<int>(std::min<long long>(n, 1000));
@@ -89,6 +98,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.soakSeed && o.autoplay < 0) {
+        error = "--soak needs --autoplay N";
+        return std::nullopt;
     }
     return o;
 }

@@ -18,6 +18,8 @@ struct GameOptions {
     std::string screenshotDir;
     /// Levels the bot plays; -1 for no bot.
     int autoplay = -1;
+    /// With the bot: plays a soak session with choices drawn from this seed.
+    std::optional<int> soakSeed;
     /// The device's system API level (desktop stand-in for a phone's version).
     int apiLevel = 33;
     int windowWidth = 540;

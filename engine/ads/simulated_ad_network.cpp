@@ -65,6 +65,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
 void SimulatedAdNetwork::Record(AdRequest request) {
     std::lock_guard lock(_mutex);
     _requests.push_back(std::move(request));
+    if (_requests.size() > kRequestJournalLimit) _requests.pop_front();
 }
 
 void SimulatedAdNetwork::SetConsent(bool consent) {
@@ -259,7 +260,7 @@ void SimulatedAdNetwork::EmitEvent(const AdEvent& event) {
 
 std::vector<AdRequest> SimulatedAdNetwork::Requests() const {
     std::lock_guard lock(_mutex);
-    return _requests;
+    return {_requests.begin(), _requests.end()};
 }
 
 void SimulatedAdNetwork::ClearRequests() {

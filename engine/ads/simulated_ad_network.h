@@ -13,6 +13,7 @@
 // then have been delivered, so tests run fast and repeat exactly.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -169,7 +170,9 @@ public:
     void EmitCallback(AdCallback kind, bool available = true);
     /// Delivers the event as given, in the same way.
     void EmitEvent(const AdEvent& event);
-    /// Every request made so far, oldest first.
+    /// Requests the journal keeps: the newest ones, so a long session stays in bounded memory.
+    static constexpr std::size_t kRequestJournalLimit = 1024;
+    /// The requests made so far (at most the newest kRequestJournalLimit), oldest first.
     std::vector<AdRequest> Requests() const;
     void ClearRequests();
     /// Listeners currently added.
@@ -236,7 +239,7 @@ private:
 
     mutable std::mutex _mutex;  // guards the state below
     SimulatedAdSettings _settings;
-    std::vector<AdRequest> _requests;
+    std::deque<AdRequest> _requests;
     bool _initialised = false;
     std::string _appKey;
     std::vector<AdUnit> _units;

@@ -42,6 +42,10 @@ public:
     int Pending() const { return static_cast<int>(_scheduled.size()); }
     /// Drops the scheduled events.
     void ClearSchedule() { _scheduled.clear(); }
+    /// Drops the scheduled events of one device finger; the others stay scheduled.
+    void ClearSchedule(std::int64_t finger) {
+        std::erase_if(_scheduled, [finger](const Scheduled& s) { return s.finger == finger; });
+    }
 
 private:
     friend class Input;

@@ -73,7 +73,10 @@ const char* HapticPatternName(EHapticPattern p) {
     return "?";
 }
 
-void RecordingHaptics::Play(EHapticPattern pattern) { _played.push_back({pattern, Time::GetTime()}); }
+void RecordingHaptics::Play(EHapticPattern pattern) {
+    if (_played.size() >= kLimit) _played.erase(_played.begin());
+    _played.push_back({pattern, Time::GetTime()});
+}
 
 int RecordingHaptics::Count(EHapticPattern p) const {
     int n = 0;

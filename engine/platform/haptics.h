@@ -2,6 +2,7 @@
 // Haptics with named patterns. The game plays patterns only; whether vibration is wanted is
 // the game's own setting. A backend delivers them: a recording one for tests, a desktop one
 // that drives an SDL haptic device when there is one and otherwise plays nothing.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,16 @@ struct PlayedHaptic {
     double gameTime;
 };
 
-/// Keeps every played pattern in order; for tests and bots.
+/// Keeps the played patterns in order (the newest kLimit of them, so a long headless
+/// session stays in bounded memory); for tests and bots.
 class RecordingHaptics : public IHapticsBackend {
 public:
+    /// Patterns kept at most.
+    static constexpr std::size_t kLimit = 1024;
+
     void Play(EHapticPattern pattern) override;
     bool Supported() const override { return true; }
+    /// The kept patterns, oldest first.
     const std::vector<PlayedHaptic>& Played() const { return _played; }
     int Count(EHapticPattern p) const;
     void Clear() { _played.clear(); }

@@ -25,6 +25,7 @@
 #include "game/ads/ad_network_provider.h"
 #include "game/autoplay/board_replay.h"
 #include "game/autoplay/board_solution.h"
+#include "game/autoplay/soak_player.h"
 #include "game/chest/chest_controller.h"
 #include "game/chest/i_chest_item.h"
 #include "game/foundation/main_manager.h"
@@ -107,6 +108,8 @@ struct BotState {
     long long quitAt = -1;
     long long startFrame = 0;
     std::unique_ptr<engine::ScriptedInput> input;
+    // The soak session's choices, when one is played.
+    std::unique_ptr<SoakPlayer> soak;
     BoardRecord current;
     long long pendingCreation = -1;
     std::vector<EndRecord> ends;
@@ -270,6 +273,7 @@ void Press(BotState& s, engine::Vector2 at, long long now) {
 bool PressButton(BotState& s, const char* name, long long now) {
     const std::optional<engine::Vector2> at = FindButton(name);
     if (at) Press(s, *at, now);
+    if (at && s.soak) s.soak->NotePress(name);
     return at.has_value();
 }
 
@@ -350,6 +354,11 @@ void PlayBoard(BotState& s, long long now) {
         // Without a solution the ball is at least released, so the board can end.
         touches = {{30, 33}};
     }
+    const engine::Vector2 at = BoardTouchPoint();
+    if (s.soak) {
+        touches = s.soak->PlanBall(r.solution ? &*r.solution : nullptr, at, now);
+        if (touches.empty()) return;
+    }
     const long long earliest = now + 1;
     const long long first = r.created + touches.front().down;
     long long shift = 0;
@@ -357,7 +366,6 @@ void PlayBoard(BotState& s, long long now) {
         const long long late = earliest - first;
         shift = period > 0 ? (late + period - 1) / period * period : late;
     }
-    const engine::Vector2 at = BoardTouchPoint();
     for (const BoardSolution::Touch& t : touches) {
         s.input->DownAt(r.created + t.down + shift, 0, at);
         s.input->UpAt(r.created + t.up + shift, 0, at);
@@ -395,9 +403,13 @@ void Step() {
     }
     if (s.reported >= s.target) {
         if (s.quitAt < 0) s.quitAt = now + s.linger;
-        if (now >= s.quitAt) engine::AppLifecycle::RequestQuit();
+        if (now >= s.quitAt) {
+            if (s.soak) s.soak->ReportQuit();
+            engine::AppLifecycle::RequestQuit();
+        }
         return;
     }
+    if (s.soak && s.soak->Step(now)) return;
     if (s.input->Pending() > 0) return;  // a schedule or a press is still under way
 
     const UI* ui = UI::Instance();
@@ -452,7 +464,7 @@ void Step() {
 
 }  // namespace
 
-void AutoplayBot::Install(int levels, int lingerFrames) {
+void AutoplayBot::Install(int levels, int lingerFrames, std::optional<int> soakSeed) {
     BotState& s = S();
     Uninstall();
     s.installed = true;
@@ -462,11 +474,14 @@ void AutoplayBot::Install(int levels, int lingerFrames) {
     s.startFrame = engine::Time::FrameCount();
     s.lastProgress = s.startFrame;
     s.input = std::make_unique<engine::ScriptedInput>();
+    if (soakSeed) s.soak = std::make_unique<SoakPlayer>(*soakSeed, *s.input, ReportOutput());
     s.loadedToken = Level::OnLevelLoaded.Subscribe([] {
         BotState& st = S();
         st.pendingCreation = engine::Time::FrameCount();
     });
-    s.endedToken = Level::OnLevelEnded.Subscribe([](bool win) {
+    // The ends the level flow acts on: a won board's ball that is lost under the win screen
+    // ends nothing.
+    s.endedToken = LevelManager::LevelEndedAction.Subscribe([](bool win) {
         BotState& st = S();
         // A board made in the step's frame and ended before the step met it is read now.
         if (st.pendingCreation >= 0) {
@@ -478,8 +493,11 @@ void AutoplayBot::Install(int levels, int lingerFrames) {
         e.win = win;
         e.frames = st.current.created >= 0 ? engine::Time::FrameCount() - st.current.created : 0;
         st.ends.push_back(std::move(e));
-        // This ball is over: nothing more is played until a new board or ball comes.
+        // This ball is over: nothing more is played until a new board or ball comes, and
+        // what is left of its schedule must not touch the next board or the win screen.
         st.current.scheduled = true;
+        st.input->ClearSchedule(0);
+        st.input->Up(0, BoardReplay::TouchPoint());
     });
     // A board that keeps going after a loss gets a new ball: its schedule is played again.
     s.restartedToken =
@@ -491,10 +509,19 @@ void AutoplayBot::Uninstall() {
     BotState& s = S();
     if (!s.installed) return;
     Level::OnLevelLoaded.Unsubscribe(s.loadedToken);
-    Level::OnLevelEnded.Unsubscribe(s.endedToken);
+    LevelManager::LevelEndedAction.Unsubscribe(s.endedToken);
     LevelManager::OnBallRestarted.Unsubscribe(s.restartedToken);
     engine::App::SetStepCallback(nullptr);
+    s.soak.reset();  // before the input it presses through
     s = BotState{};
+}
+
+std::optional<engine::Vector2> AutoplayBot::PressPointOf(engine::Button& button) {
+    return PressPoint(button);
+}
+
+std::optional<engine::Vector2> AutoplayBot::FindButtonTo(const char* componentName) {
+    return FindButton(componentName);
 }
 
 int AutoplayBot::LevelsReported() {

@@ -14,8 +14,10 @@
 // videos are watched to their end; other adverts that cover the screen are closed. On the
 // board it plays the solution stored for the board's template
 // (game/autoplay/board_solution.h), counted from the board's creation; a board that waited
-// under a menu starts the schedule whole periods of the board later. After each end, once
-// the level starter has handled it, it prints
+// under a menu starts the schedule whole periods of the board later; what is left of a
+// ball's schedule when its board ends is dropped. After each end the level flow acts on
+// (LevelManager::LevelEndedAction: a won board's ball lost under the win screen ends
+// nothing), once the level starter has handled it, it prints
 //
 //   level-end level=L stage=S pool=P board=B win=0|1 frames=F next-level=L2 next-pool=P2 coins=C
 //   keys=K
@@ -26,7 +28,14 @@
 // itself, as the loading screen would; when no level ends for ten minutes of game time it
 // logs an error and stops.
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Button;
+}
 
 namespace kelvane {
 
@@ -34,8 +43,9 @@ class AutoplayBot {
 public:
     /// Starts the bot for `levels` level ends (0 quits at once), lingering `lingerFrames`
     /// frames after the last one before it quits. Installs the step callback and the level
-    /// listeners; call once at boot, before the game scene loads.
-    static void Install(int levels, int lingerFrames = 0);
+    /// listeners; call once at boot, before the game scene loads. With `soakSeed` it plays
+    /// a soak session with choices from that seed (game/autoplay/soak_player.h).
+    static void Install(int levels, int lingerFrames = 0, std::optional<int> soakSeed = {});
     /// Stops the bot and removes its listeners.
     static void Uninstall();
     /// Level ends reported so far.
@@ -43,6 +53,14 @@ public:
     /// Where the report lines go (standard output unless set; kept across installs);
     /// nullptr writes nowhere.
     static void SetReportOutput(std::FILE* out);
+
+    /// Where a press reaches the button now (screen pixels, origin bottom-left): its middle,
+    /// else another point of it that no other interface covers; nothing when the button
+    /// cannot be pressed.
+    static std::optional<engine::Vector2> PressPointOf(engine::Button& button);
+    /// Where to press the first pressable button that leads to a component of this content
+    /// name (one on the button's own object or the target of one of its authored calls).
+    static std::optional<engine::Vector2> FindButtonTo(const char* componentName);
 
     /// The pool's name as the report writes it ("Start_ST", "Main_ST", "Bonus_ST"; the
     /// number itself for an unknown value).

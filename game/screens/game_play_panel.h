@@ -51,6 +51,8 @@ public:
 
     /// True once the skip timer was started on the current level.
     bool SkipTimerStarted() const { return _skipBtnTimerStarted; }
+    /// The skip button; nullptr when none is authored.
+    engine::Button* SkipButton() const { return _skipBtn.Get(); }
     /// True while the tutorial hint is waiting or playing.
     bool TutorialRunning() const { return _waitTutorSequenceRoutine || _playTutorSequenceRoutine; }
 

@@ -388,6 +388,19 @@ TEST_F(SimulatedAdNetworkTest, RequestsAreJournalledInOrderWithTheirArguments) {
     EXPECT_TRUE(net->Requests().empty());
 }
 
+TEST_F(SimulatedAdNetworkTest, TheJournalOfALongSessionKeepsOnlyTheNewestRequests) {
+    net->Init("app-key-0001", kAllUnits);
+    const std::size_t limit = SimulatedAdNetwork::kRequestJournalLimit;
+    for (std::size_t i = 0; i < limit * 2; ++i) net->OnApplicationPause(i % 2 == 0);
+    net->LoadInterstitial();
+    const auto r = net->Requests();
+    ASSERT_EQ(r.size(), limit);
+    EXPECT_EQ(r.back().kind, AdRequestKind::LoadInterstitial);
+    EXPECT_EQ(r.front().kind, AdRequestKind::ApplicationPause);
+    // The oldest kept is pause number limit+1 of 2*limit (counted from 0: odd, a resume).
+    EXPECT_FALSE(r.front().flag);
+}
+
 TEST_F(SimulatedAdNetworkTest, IntegrationCheckWritesItsReportToTheLog) {
     engine::LogCapture log;
     net->ValidateIntegration();

@@ -19,6 +19,20 @@ TEST(Haptics, RecordingBackendKeepsPatternsInOrderAndNoneBackendIsSilent) {
     engine::Haptics::SetBackend(nullptr);
 }
 
+TEST(Haptics, RecordingBackendKeepsOnlyTheNewestPatternsOfALongSession) {
+    auto& rec = engine::Haptics::UseRecording();
+    const std::size_t played = engine::RecordingHaptics::kLimit * 3 + 7;
+    for (std::size_t i = 0; i < played; ++i)
+        engine::Haptics::Play(i % 2 ? EHapticPattern::LightImpact : EHapticPattern::HeavyImpact);
+    ASSERT_EQ(rec.Played().size(), engine::RecordingHaptics::kLimit);
+    // The last one played was number played-1 (even: heavy), and it comes last.
+    EXPECT_EQ(rec.Played().back().pattern, EHapticPattern::HeavyImpact);
+    EXPECT_EQ(rec.Played().front().pattern, (played - engine::RecordingHaptics::kLimit) % 2
+                                                ? EHapticPattern::LightImpact
+                                                : EHapticPattern::HeavyImpact);
+    engine::Haptics::SetBackend(nullptr);
+}
+
 TEST(Browser, OpensOnlyWebAddresses) {
     engine::Browser::UseRecording();
     engine::LogCapture log;
