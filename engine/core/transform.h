@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation (degrees about z) and scale under
 // a parent, with world conversions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,16 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& Root();
 
+    /// A count raised whenever the world placement may have changed: this transform or a
+    /// parent moved, turned, scaled or was reparented. Two equal readings mean the world
+    /// placement is the same; the count says nothing about other transforms.
+    std::uint64_t ChangeCount() const {
+        // A child left dirty may be moved again by a parent without being counted (the
+        // dirty walk stops at it); settling it here makes every later change count.
+        if (_dirty && _parent) GetWorld();
+        return _changes;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -82,6 +93,7 @@ private:
     Vector2 _localScale{1.0f, 1.0f};
     mutable WorldPose _world{};
     mutable bool _dirty = true;
+    std::uint64_t _changes = 0;
 };
 
 }  // namespace engine
