@@ -46,7 +46,7 @@ public:
     ~Component() override;
 
     SceneObject& Owner() const { return *_owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     /// The owner's name (for log lines).
     const std::string& Name() const;
 
@@ -99,6 +99,7 @@ private:
     friend class World;
     friend struct WorldAccess;
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  // the owner's, kept at hand for the hot paths
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

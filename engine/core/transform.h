@@ -72,9 +72,15 @@ public:
         return _changes;
     }
 
+    /// A count raised by every change to the shape of any object tree: a reparent, a change
+    /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
+    /// readings mean that every Find() still gives what it gave.
+    static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
+
 private:
     friend class SceneObject;
     friend class World;
+    static inline std::uint64_t s_hierarchyChanges = 0;
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
