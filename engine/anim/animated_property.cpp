@@ -73,6 +73,19 @@ bool AnimatedProperty::SetColor(SceneObject& target, const std::string& name, Co
     return it != Colors().end() && it->second(target, value);
 }
 
+const AnimatedProperty::FloatSetter* AnimatedProperty::FindFloat(const std::string& name) {
+    // Entries are never removed, so the address of one lasts.
+    auto it = Floats().find(name);
+    return it == Floats().end() ? nullptr : &it->second;
+}
+
+const AnimatedProperty::ColorSetter* AnimatedProperty::FindColor(const std::string& name) {
+    auto it = Colors().find(name);
+    return it == Colors().end() ? nullptr : &it->second;
+}
+
+std::size_t AnimatedProperty::Registrations() { return Floats().size() + Colors().size(); }
+
 bool AnimatedProperty::HasFloat(const std::string& name) { return Floats().count(name) > 0; }
 
 bool AnimatedProperty::HasColor(const std::string& name) { return Colors().count(name) > 0; }

@@ -9,6 +9,7 @@
 //
 //   static const bool kRadius = engine::AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
 //       "ShapeRenderer.radius", [](ShapeRenderer& r, float radius) { r.SetRadius(radius); });
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,11 @@ public:
     static bool SetColor(SceneObject& target, const std::string& name, Color value);
     static bool HasFloat(const std::string& name);
     static bool HasColor(const std::string& name);
+    /// The setter registered under the name, or nullptr; it stays valid for the whole run.
+    static const FloatSetter* FindFloat(const std::string& name);
+    static const ColorSetter* FindColor(const std::string& name);
+    /// The number of properties registered so far: a name not found may be found once it grows.
+    static std::size_t Registrations();
 };
 
 }  // namespace engine

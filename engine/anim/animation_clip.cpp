@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animated_property.h"
+#include "engine/anim/clip_binding.h"
 #include "engine/content/field_visitor.h"
 #include "engine/core/scene_object.h"
 
@@ -56,15 +57,8 @@ SceneObject* Target(const SceneObject& root, const std::string& path) {
 }  // namespace
 
 void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
-    float t = std::isnan(time) ? 0.0f : std::clamp(time, 0.0f, Length());
-    for (const PoseTrack& p : poses)
-        if (SceneObject* o = Target(root, p.path)) p.Apply(o->GetTransform(), t);
-    for (const CurveBinding& c : curves)
-        if (SceneObject* o = Target(root, c.path))
-            AnimatedProperty::SetFloat(*o, c.property, c.curve.Evaluate(t));
-    for (const ColorBinding& c : colors)
-        if (SceneObject* o = Target(root, c.path))
-            AnimatedProperty::SetColor(*o, c.property, c.track.Evaluate(t));
+    ClipBinding binding;
+    binding.Sample(*this, root, time);
 }
 
 std::vector<std::string> AnimationClip::MissingTargets(const SceneObject& root) const {

@@ -51,7 +51,8 @@ struct AnimationClip {
     float FrameTime() const;
     /// Applies every track's value at `time` seconds, clamped to [0, Length()], to the
     /// objects below root: poses first, then curves, then colours. Tracks whose object or
-    /// property is missing are skipped (MissingTargets() lists them).
+    /// property is missing are skipped (MissingTargets() lists them). A ClipBinding does
+    /// the same without looking the targets up at every call.
     void SampleAnimation(SceneObject& root, float time) const;
     /// One line per track that cannot apply below root: a missing object path or an
     /// unknown property name. Whether the object carries the property's component is not

@@ -33,6 +33,7 @@ void Animator::Unbind() {
     _bound = false;
     _active = nullptr;
     _clips.clear();
+    _binding.Reset();
     _state = -1;
     _time = 0.0;
     _finished = false;
@@ -138,7 +139,7 @@ void Animator::SampleCurrent() {
     double len = clip->Length();
     double t = _time;
     if (len > 0.0 && Loops()) t = std::fmod(t, len);
-    clip->SampleAnimation(Owner(), static_cast<float>(t));
+    _binding.Sample(*clip, Owner(), static_cast<float>(t));
 }
 
 bool Animator::Play(const std::string& stateName, float normalizedTime) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/clip_binding.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -118,6 +119,7 @@ private:
     bool _bound = false;
     const AnimatorController* _active = nullptr;
     std::vector<const AnimationClip*> _clips;  // per state; nullptr when it did not load
+    ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
     double _time = 0.0;
     bool _finished = false;

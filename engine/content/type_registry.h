@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -40,9 +41,19 @@ public:
 
 }  // namespace engine
 
+/// Inside a component class body: the per-frame hooks the class overrides, so that the
+/// world calls no empty one.
+#define ENGINE_COMPONENT_FRAME_HOOKS                                                        \
+    unsigned FrameHooks() const override {                                                  \
+        using EngineSelf = std::remove_cvref_t<decltype(*this)>;                            \
+        return ::engine::FrameHooksOf(*this, &EngineSelf::FixedUpdate, &EngineSelf::Update, \
+                                      &EngineSelf::LateUpdate);                             \
+    }
+
 /// Inside a component class body: names the type for content and the log.
-#define ENGINE_COMPONENT(Type) \
-    const char* TypeName() const override { return #Type; }
+#define ENGINE_COMPONENT(Type)                               \
+    const char* TypeName() const override { return #Type; } \
+    ENGINE_COMPONENT_FRAME_HOOKS
 
 /// In the component's .cpp file: registers the type under its name.
 #define ENGINE_REGISTER_COMPONENT(Type)                                                \
@@ -52,8 +63,9 @@ public:
             typeid(Type))
 
 /// As ENGINE_COMPONENT, with a content name that differs from the C++ name ("Chest.Key").
-#define ENGINE_COMPONENT_AS(Name) \
-    const char* TypeName() const override { return Name; }
+#define ENGINE_COMPONENT_AS(Name)                           \
+    const char* TypeName() const override { return Name; } \
+    ENGINE_COMPONENT_FRAME_HOOKS
 
 /// As ENGINE_REGISTER_COMPONENT, under the given content name.
 #define ENGINE_REGISTER_COMPONENT_AS(Type, Name)                                       \

@@ -9,8 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-
 const std::string& Component::Name() const { return _owner->Name(); }
 
 const char* Component::TypeName() const { return typeid(*this).name(); }

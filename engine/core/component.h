@@ -17,6 +17,7 @@
 // - Disabling or destroying a component stops its routines without resuming them.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -31,13 +32,21 @@ class FieldVisitor;
 class Collider2D;
 struct Collision2D;
 
+/// The per-frame hooks a component type overrides, as bits.
+enum FrameHook : unsigned {
+    kFixedUpdateHook = 1u,
+    kUpdateHook = 2u,
+    kLateUpdateHook = 4u,
+    kAllFrameHooks = 7u,
+};
+
 class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
 
     SceneObject& Owner() const { return *_owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     /// The owner's name (for log lines).
     const std::string& Name() const;
 
@@ -49,6 +58,9 @@ public:
 
     /// The registered type name ("Basket"); the C++ type name when unregistered.
     virtual const char* TypeName() const;
+    /// The per-frame hooks (FrameHook bits) this component overrides: the world calls no
+    /// other. Every one unless the type's body has ENGINE_COMPONENT, which works it out.
+    virtual unsigned FrameHooks() const { return kAllFrameHooks; }
     /// Declares the authored fields. The same visitor loads, clones and lists them.
     virtual void Visit(FieldVisitor&) {}
 
@@ -87,12 +99,26 @@ private:
     friend class World;
     friend struct WorldAccess;
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  // the owner's, kept at hand for the hot paths
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _startPending = false;
-    std::size_t _listIndex = static_cast<std::size_t>(-1);  // slot in the world's enabled list
+    bool _frameHooksKnown = false;
+    unsigned _frameHooks = kAllFrameHooks;
+    std::size_t _listIndex = static_cast<std::size_t>(-1);  // slot in the world's frame list
 };
+
+/// The FrameHook bits of type T from its hooks' member pointers (which name the class that
+/// declares each hook); every hook for a subclass of T that may override more.
+template <typename T, typename F, typename U, typename L>
+unsigned FrameHooksOf(const T& self, F, U, L) {
+    if (typeid(self) != typeid(T)) return kAllFrameHooks;
+    using Base = void (Component::*)();
+    return (std::is_same_v<F, Base> ? 0u : kFixedUpdateHook) |
+           (std::is_same_v<U, Base> ? 0u : kUpdateHook) |
+           (std::is_same_v<L, Base> ? 0u : kLateUpdateHook);
+}
 
 }  // namespace engine

@@ -75,6 +75,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool wake) {
     Component* raw = c.get();
     raw->_owner = this;
+    raw->_transform = &_transform;
     _components.push_back(std::move(c));
     if (wake && ActiveInHierarchy() && raw->_enabled) {
         World::Walk walk;

@@ -10,6 +10,7 @@ namespace engine {
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
+    ++_changes;
     for (Transform* c : _children) c->MarkDirty();
 }
 
@@ -104,6 +105,7 @@ void Transform::DetachFromParent() {
     auto it = std::find(sib.rbegin(), sib.rend(), this);
     if (it != sib.rend()) sib.erase(std::next(it).base());
     _parent = nullptr;
+    ++s_hierarchyChanges;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -116,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    ++s_hierarchyChanges;
     if (worldPositionStays) {
         if (parent) {
             _localPosition = parent->InverseTransformPoint(wp);
@@ -168,6 +171,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    ++s_hierarchyChanges;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

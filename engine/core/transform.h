@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation (degrees about z) and scale under
 // a parent, with world conversions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,25 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& Root();
 
+    /// A count raised whenever the world placement may have changed: this transform or a
+    /// parent moved, turned, scaled or was reparented. Two equal readings mean the world
+    /// placement is the same; the count says nothing about other transforms.
+    std::uint64_t ChangeCount() const {
+        // A child left dirty may be moved again by a parent without being counted (the
+        // dirty walk stops at it); settling it here makes every later change count.
+        if (_dirty && _parent) GetWorld();
+        return _changes;
+    }
+
+    /// A count raised by every change to the shape of any object tree: a reparent, a change
+    /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
+    /// readings mean that every Find() still gives what it gave.
+    static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
+
 private:
     friend class SceneObject;
     friend class World;
+    static inline std::uint64_t s_hierarchyChanges = 0;
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
@@ -82,6 +99,7 @@ private:
     Vector2 _localScale{1.0f, 1.0f};
     mutable WorldPose _world{};
     mutable bool _dirty = true;
+    std::uint64_t _changes = 0;
 };
 
 }  // namespace engine

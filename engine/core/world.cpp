@@ -18,6 +18,7 @@ struct WorldAccess {
     }
     static void SetListIndex(Component& c, std::size_t i) { c._listIndex = i; }
     static bool Started(const Component& c) { return c._started; }
+    static unsigned FrameHooks(const Component& c) { return c._frameHooks; }
     static void ClearStartPending(Component& c) { c._startPending = false; }
     static void RunStart(Component& c) {
         c._started = true;
@@ -110,12 +111,12 @@ void RunHooks(FramePhase phase, float arg) {
 }
 
 template <typename F>
-void ForEachEnabled(F&& f) {
+void ForEachEnabled(unsigned hook, F&& f) {
     State& s = S();
     const std::size_t n = s.enabled.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = s.enabled[i];
-        if (c && WorldAccess::Started(*c)) f(*c);
+        if (c && (WorldAccess::FrameHooks(*c) & hook) && WorldAccess::Started(*c)) f(*c);
     }
 }
 
@@ -270,8 +271,15 @@ void World::Post(std::function<void()> fn) {
 void World::EnableComponent(Component& c) {
     State& s = S();
     c._enabledCalled = true;
-    c._listIndex = s.enabled.size();
-    s.enabled.push_back(&c);
+    if (!c._frameHooksKnown) {
+        c._frameHooks = c.FrameHooks();
+        c._frameHooksKnown = true;
+    }
+    // Only components with a per-frame hook are walked every frame.
+    if (c._frameHooks != 0) {
+        c._listIndex = s.enabled.size();
+        s.enabled.push_back(&c);
+    }
     if (!c._started && !c._startPending) {
         c._startPending = true;
         s.pendingStart.push_back(&c);
@@ -354,7 +362,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
         SceneObject* o = it->Get();
         if (!o) continue;
         for (auto& c : o->_components) {
-            if (c->_listIndex != kNoSlot) DisableComponent(*c);  // woken during OnDestroy
+            if (c->_enabledCalled) DisableComponent(*c);  // woken during OnDestroy
             StopRoutines(*c);
         }
         // A hook may have added children late; detach them so they become roots.
@@ -390,7 +398,7 @@ void World::DestroyComponentNow(Component* c) {
         c->_awoken = false;
         CallOnDestroy(*c);
     }
-    if (c->_listIndex != kNoSlot) DisableComponent(*c);
+    if (c->_enabledCalled) DisableComponent(*c);  // woken during OnDestroy
     State& s = S();
     if (c->_startPending)
         std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
@@ -550,16 +558,16 @@ void World::Frame(float unscaledDelta) {
         s.fixedAccumulator -= step;
         ++steps;
         Walk walk;
-        ForEachEnabled([](Component& c) { c.FixedUpdate(); });
+        ForEachEnabled(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep, step);
     }
     if (steps == 10) s.fixedAccumulator = 0.0;
 
     {
         Walk walk;
-        ForEachEnabled([](Component& c) { c.Update(); });
+        ForEachEnabled(kUpdateHook, [](Component& c) { c.Update(); });
         TickRoutines();
-        ForEachEnabled([](Component& c) { c.LateUpdate(); });
+        ForEachEnabled(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     }
     CompactEnabled();
 

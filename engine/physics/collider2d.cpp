@@ -217,6 +217,7 @@ void Collider2D::RememberPlacement() {
     _builtScale = t.LossyScale();
     if (_rigidbody && &_rigidbody->Owner() != &Owner())
         Relative(t, _rigidbody->GetTransform(), _builtRelPos, _builtRelRot);
+    _checkedChanges = t.ChangeCount();
 }
 
 void Collider2D::SyncOwnBody() const {
@@ -232,9 +233,12 @@ void Collider2D::SyncOwnBody() const {
 }
 
 void Collider2D::CheckPlacement() {
-    if (!Attached()) return;
-    SyncOwnBody();
     const Transform& t = GetTransform();
+    // The body's object is this object or a parent, so an unchanged count means that
+    // neither the placement nor the placement under the body has changed since the check.
+    const std::uint64_t changes = t.ChangeCount();
+    if (changes == _checkedChanges || !Attached()) return;
+    SyncOwnBody();
     bool rebuild = Pose2D::Of(t).scale != _builtScale;
     if (!rebuild && _rigidbody && &_rigidbody->Owner() != &Owner()) {
         Vector2 pos;
@@ -244,7 +248,10 @@ void Collider2D::CheckPlacement() {
         rebuild = (pos - _builtRelPos).SqrMagnitude() > 1e-8f ||
                   std::fabs(mathf::DeltaAngle(rot, _builtRelRot)) > 1e-3f;
     }
-    if (rebuild) Rebuild();
+    if (rebuild)
+        Rebuild();
+    else
+        _checkedChanges = changes;
 }
 
 void Collider2D::ShapeChanged() {

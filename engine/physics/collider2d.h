@@ -117,6 +117,7 @@ private:
     float _builtRelRot = 0.0f;
     mutable Vector2 _syncedPos;  // own body's placement last applied
     mutable float _syncedRot = 0.0f;
+    std::uint64_t _checkedChanges = 0;  // the transform's change count when last in place
 };
 
 }  // namespace engine

@@ -112,6 +112,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     _generation = PhysicsWorld::Generation();
     _syncedPos = t.Position();
     _syncedRot = t.Rotation();
+    _syncedChanges = t.ChangeCount();
     PhysicsWorld::AddBody(this);
     return _body;
 }
@@ -188,7 +189,11 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 void Rigidbody2D::SyncFromTransform() {
     b2Body* b = Live();
     if (!b) return;
-    const Pose2D pose = Pose2D::Of(GetTransform());
+    const Transform& t = GetTransform();
+    const std::uint64_t changes = t.ChangeCount();
+    if (changes == _syncedChanges) return;  // the placement they agreed on still holds
+    _syncedChanges = changes;
+    const Pose2D pose = Pose2D::Of(t);
     const Vector2 p = pose.position;
     const float r = pose.rotation;
     if (p == _syncedPos && r == _syncedRot) return;
@@ -212,6 +217,7 @@ void Rigidbody2D::SyncToTransform() {
     const Pose2D pose = Pose2D::Of(t);
     _syncedPos = pose.position;
     _syncedRot = pose.rotation;
+    _syncedChanges = t.ChangeCount();
 }
 
 void Rigidbody2D::BeginMoves(float dt) {

@@ -155,6 +155,7 @@ private:
     std::vector<Collider2D*> _colliders;
     Vector2 _syncedPos;  // the transform's placement when body and transform last agreed
     float _syncedRot = 0.0f;
+    std::uint64_t _syncedChanges = 0;  // the transform's change count then
 
     bool _movePositionPending = false;
     bool _moveRotationPending = false;

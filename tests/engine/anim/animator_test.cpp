@@ -299,6 +299,51 @@ TEST_F(AnimatorTest, ListenerDestroyingTheObjectEndsTheUpdateSafely) {
     EXPECT_EQ(calls, 1);
 }
 
+// Destroys the first sibling of that name at once when its own object is switched off.
+class Detonator : public engine::Component {
+public:
+    std::string victim;
+    void OnDisable() override {
+        for (engine::Transform* t : Owner().GetTransform().Parent()->Children())
+            if (t->Owner().Name() == victim) return SceneObject::DestroyImmediate(&t->Owner());
+    }
+};
+
+TEST_F(AnimatorTest, ClipsFindTheirTargetsAgainAfterRenamesAndDestruction) {
+    AnimationClip clip;
+    clip.curves.push_back({"Fuse", "active", AnimationCurve::Linear(0, 1, 1, 0)});
+    clip.curves.push_back({"Panel", "position.x", AnimationCurve::Linear(0, 0, 1, 10)});
+    AnimatorController c;
+    c.states = {State("slide", clip, true)};
+    Animator* a = Make(c);
+    engine::Transform& door = a->Owner().GetTransform();
+    SceneObject* panel = SceneObject::Create("Panel", &door);
+    SceneObject* fuse = SceneObject::Create("Fuse", &door);
+    fuse->AddComponent<Detonator>()->victim = "Panel";
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 2.5f);
+
+    // Renamed away: a new object under the name takes the curve.
+    panel->SetName("Old");
+    SceneObject* spare = SceneObject::Create("Spare", &door);
+    a->Advance(0.1f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 2.5f);
+    EXPECT_EQ(spare->GetTransform().LocalPosition().x, 0.0f);
+    spare->SetName("Panel");
+    a->Advance(0.1f);
+    EXPECT_FLOAT_EQ(spare->GetTransform().LocalPosition().x, 4.5f);
+
+    // The old panel, first of the two under the name, takes the curve back; then the first
+    // curve switches the fuse off, which destroys it within the same sample, and the
+    // second curve moves the one left.
+    panel->SetName("Panel");
+    EXPECT_EQ(door.Find("Panel"), &panel->GetTransform());
+    a->Advance(0.2f);
+    EXPECT_FALSE(fuse->ActiveSelf());
+    EXPECT_EQ(door.Find("Panel"), &spare->GetTransform());
+    EXPECT_FLOAT_EQ(spare->GetTransform().LocalPosition().x, 6.5f);
+}
+
 TEST_F(AnimatorTest, StatesLoadSharedClipsAndControllersByPath) {
     slide = Slide(1.0f, 4.0f);
     shared = Chest();

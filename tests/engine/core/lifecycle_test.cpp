@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/scene_object.h"
 #include "tests/support/engine_fixture.h"
 
@@ -54,6 +55,50 @@ TEST_F(Lifecycle, FrameOrderStartsBeforeFirstFixedUpdate) {
     Frames(1, 0.02f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update",
                                                "a.LateUpdate"}));
+}
+
+// A declared type with one hook, a declared type with none, and an undeclared subclass.
+class UpdateOnly : public Component {
+public:
+    ENGINE_COMPONENT(UpdateOnly)
+    std::string tag;
+    void Update() override {
+        if (g_calls) g_calls->push_back(tag + ".Update");
+    }
+};
+class Quiet : public Component {
+public:
+    ENGINE_COMPONENT(Quiet)
+};
+class LateToo : public UpdateOnly {
+public:
+    void LateUpdate() override {
+        if (g_calls) g_calls->push_back(tag + ".LateUpdate");
+    }
+};
+
+TEST_F(Lifecycle, FrameHooksReachEveryOverrideInEnableOrder) {
+    SceneObject* o = SceneObject::Create("o");
+    auto* x = o->AddComponent<UpdateOnly>();
+    x->tag = "x";
+    auto* quiet = o->AddComponent<Quiet>();
+    Add(o, "y");
+    auto* z = o->AddComponent<LateToo>();
+    z->tag = "z";
+    EXPECT_EQ(x->FrameHooks(), engine::kUpdateHook);
+    EXPECT_EQ(quiet->FrameHooks(), 0u);
+    EXPECT_EQ(z->FrameHooks(), engine::kAllFrameHooks);
+    Frames(1, 0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"y.Start", "y.FixedUpdate", "x.Update", "y.Update",
+                                               "z.Update", "y.LateUpdate", "z.LateUpdate"}));
+    // A component without hooks goes off and on again among the others.
+    quiet->SetEnabled(false);
+    quiet->SetEnabled(true);
+    SceneObject::DestroyImmediate(quiet);
+    calls.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"y.FixedUpdate", "x.Update", "y.Update", "z.Update",
+                                               "y.LateUpdate", "z.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DeactivatingParentDisablesChildrenAndReactivatingEnablesOnce) {

@@ -48,6 +48,37 @@ TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
     EXPECT_EQ(b->GetTransform().Find("c"), &c->GetTransform());
 }
 
+TEST_F(TransformTest, ChangeCountMovesWithEveryChangeOfTheWorldPlacement) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* mid = SceneObject::Create("mid", &root->GetTransform());
+    SceneObject* leaf = SceneObject::Create("leaf", &mid->GetTransform());
+    engine::Transform& t = leaf->GetTransform();
+    auto changed = [&t, last = t.ChangeCount()]() mutable {
+        const auto now = t.ChangeCount();
+        const bool moved = now != last;
+        last = now;
+        return moved;
+    };
+    EXPECT_FALSE(changed());
+    (void)t.Position();
+    EXPECT_FALSE(changed()) << "reading is no change";
+    root->GetTransform().SetLocalPosition({1, 0});
+    EXPECT_TRUE(changed());
+    // The leaf is left dirty while its parent is read; a second move of the root must
+    // still count for the leaf.
+    root->GetTransform().SetLocalRotation(30);
+    (void)mid->GetTransform().Position();
+    EXPECT_TRUE(changed());
+    root->GetTransform().SetLocalScale({2, 2});
+    EXPECT_TRUE(changed());
+    mid->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(changed());
+    t.SetPositionAndRotation({3, 3}, 10);
+    EXPECT_TRUE(changed());
+    root->GetTransform().SetLocalPosition({5, 5});
+    EXPECT_FALSE(changed()) << "the old parent no longer places the leaf";
+}
+
 class Marker : public engine::Component {};
 
 TEST_F(TransformTest, FindsComponentsInChildrenAndScenesRespectingActivity) {

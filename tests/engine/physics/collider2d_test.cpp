@@ -192,6 +192,33 @@ TEST_F(Collider2DTest, QueriesSeeCollidersWhereTheyAreNow) {
     EXPECT_TRUE(PhysicsWorld::OverlapPointAll({2, 0}, false).empty());
 }
 
+TEST_F(Collider2DTest, CollidersFollowEveryMoveOfTheirParents) {
+    // A body-less box two levels down, and a box under a body one level down.
+    auto* board = SceneObject::Create("Board");
+    auto* group = SceneObject::Create("Group", &board->GetTransform());
+    auto* wall = Box({0, 0}, {1, 1}, 0.0f, "Wall");
+    wall->GetTransform().SetParent(&group->GetTransform(), false);
+    auto* cart = SceneObject::Create("Cart", &board->GetTransform());
+    cart->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* plate = Box({0, 0}, {1, 1}, 0.0f, "Plate");
+    plate->GetTransform().SetParent(&cart->GetTransform(), false);
+    plate->GetTransform().SetLocalPosition({0, 5});
+    Steps(1);
+    for (float x : {10.0f, 20.0f, 30.0f}) {
+        board->GetTransform().SetPosition({x, 0});
+        // Reading the middle object settles it but leaves the wall to be placed anew.
+        (void)group->GetTransform().Position();
+        Steps(1);
+        EXPECT_EQ(PhysicsWorld::OverlapPoint({x, 0}), wall->GetComponent<Collider2D>()) << x;
+        EXPECT_EQ(PhysicsWorld::OverlapPoint({x, 5}), plate->GetComponent<Collider2D>()) << x;
+    }
+    // A new place under its body rebuilds the plate's shape.
+    plate->GetTransform().SetLocalPosition({0, 8});
+    Steps(1);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({30, 8}), plate->GetComponent<Collider2D>());
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({30, 5}), nullptr);
+}
+
 // Content names of the physics fields: a loading visitor sets them by name.
 class SetByName : public FieldVisitor {
 public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "engine/physics/box_collider2d.h"
@@ -202,6 +204,27 @@ TEST_F(Rigidbody2DTest, ChildBodyFollowsItsBodyUnderAMovedParent) {
     Steps(10);
     EXPECT_NEAR(ball->GetTransform().Position().x, 100.0f, 1e-4f);
     EXPECT_LT(ball->GetTransform().Position().y, 2.0f);
+}
+
+TEST_F(Rigidbody2DTest, BodyFollowsItsTransformSetFromCodeBetweenSteps) {
+    auto* rail = SceneObject::Create("Rail");
+    auto* carriage = SceneObject::Create("Carriage", &rail->GetTransform());
+    auto* rb = carriage->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    carriage->AddComponent<BoxCollider2D>();
+    for (int i = 1; i <= 4; ++i) {
+        // The carriage on odd steps, its rail on even ones.
+        if (i % 2)
+            carriage->GetTransform().SetLocalPosition({static_cast<float>(i), 0});
+        else
+            rail->GetTransform().SetPosition({0, static_cast<float>(i)});
+        Steps(1);
+        const b2Vec2 at = rb->Body()->GetPosition();
+        EXPECT_FLOAT_EQ(at.x, carriage->GetTransform().Position().x) << i;
+        EXPECT_FLOAT_EQ(at.y, carriage->GetTransform().Position().y) << i;
+    }
+    EXPECT_FLOAT_EQ(rb->Body()->GetPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(rb->Body()->GetPosition().y, 4.0f);
 }
 
 TEST_F(Rigidbody2DTest, WorldResetDropsThePhysicsWorld) {
