@@ -104,6 +104,8 @@ private:
     void ResetParameters();
     bool TakeTransition();
     void SampleCurrent();
+    /// Applies the clip (the current state's, of the given Length()) at the state's time.
+    void SampleClip(const AnimationClip& clip, float length);
     const AnimationClip* ClipOf(int state) const;
     bool Loops() const;
     void DeliverEvent(std::string name);  // a copy: listeners may replace the clip
