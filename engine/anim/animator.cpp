@@ -39,8 +39,7 @@ void Animator::Unbind() {
     _finished = false;
 }
 
-void Animator::EnsureBound() {
-    if (_bound) return;
+void Animator::Bind() {
     _bound = true;
     const std::string where = "Animator on \"" + Owner().Name() + "\": ";
     if (!_controller.path.empty()) {

@@ -97,7 +97,11 @@ public:
     Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
 
 private:
-    void EnsureBound();
+    void EnsureBound() {
+        if (!_bound) Bind();
+    }
+    /// Resolves the controller, the states' clips and the parameters.
+    void Bind();
     void Unbind();
     void EnterState(int index, double time);
     void EnterDefaultState();

@@ -446,7 +446,7 @@ World::Walk::Walk() { ++S().walkDepth; }
 
 World::Walk::~Walk() {
     State& s = S();
-    if (--s.walkDepth > 0) return;
+    if (--s.walkDepth > 0 || (s.purge.empty() && s.graveyard.empty())) return;
     auto purge = std::move(s.purge);
     s.purge.clear();
     for (auto& r : purge)
