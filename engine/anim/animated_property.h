@@ -32,8 +32,8 @@ public:
     /// A float property applied to the first component C of the target object.
     template <typename C, typename F>
     static bool RegisterFloatOf(const std::string& name, F fn) {
-        return RegisterFloat(name, [fn](SceneObject& o, float v) {
-            C* c = o.GetComponent<C>();
+        return RegisterFloat(name, [fn, last = LastFound<C>{}](SceneObject& o, float v) mutable {
+            C* c = last.Find(o);
             if (!c) return false;
             fn(*c, v);
             return true;
@@ -42,8 +42,8 @@ public:
     /// A colour property applied to the first component C of the target object.
     template <typename C, typename F>
     static bool RegisterColorOf(const std::string& name, F fn) {
-        return RegisterColor(name, [fn](SceneObject& o, Color v) {
-            C* c = o.GetComponent<C>();
+        return RegisterColor(name, [fn, last = LastFound<C>{}](SceneObject& o, Color v) mutable {
+            C* c = last.Find(o);
             if (!c) return false;
             fn(*c, v);
             return true;
@@ -61,6 +61,24 @@ public:
     static const ColorSetter* FindColor(const std::string& name);
     /// The number of properties registered so far: a name not found may be found once it grows.
     static std::size_t Registrations();
+
+private:
+    /// The first C of the object a property was last applied to, so that a clip driving one
+    /// object every frame does not search its components every frame. Components are only
+    /// ever added after the others, so a C found first stays first while it lives.
+    template <typename C>
+    struct LastFound {
+        const SceneObject* object = nullptr;
+        Ref<C> component;
+        C* Find(SceneObject& o) {
+            if (object == &o)
+                if (C* c = component.Get()) return c;
+            C* c = o.GetComponent<C>();
+            object = &o;
+            component.Reset(c);
+            return c;
+        }
+    };
 };
 
 }  // namespace engine

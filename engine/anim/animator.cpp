@@ -39,8 +39,7 @@ void Animator::Unbind() {
     _finished = false;
 }
 
-void Animator::EnsureBound() {
-    if (_bound) return;
+void Animator::Bind() {
     _bound = true;
     const std::string where = "Animator on \"" + Owner().Name() + "\": ";
     if (!_controller.path.empty()) {
@@ -134,12 +133,14 @@ void Animator::EnterState(int index, double time) {
 }
 
 void Animator::SampleCurrent() {
-    const AnimationClip* clip = ClipOf(_state);
-    if (!clip) return;
-    double len = clip->Length();
+    if (const AnimationClip* clip = ClipOf(_state)) SampleClip(*clip, clip->Length());
+}
+
+void Animator::SampleClip(const AnimationClip& clip, float length) {
+    double len = length;
     double t = _time;
     if (len > 0.0 && Loops()) t = std::fmod(t, len);
-    _binding.Sample(*clip, Owner(), static_cast<float>(t));
+    _binding.Sample(clip, Owner(), static_cast<float>(t), length);
 }
 
 bool Animator::Play(const std::string& stateName, float normalizedTime) {
@@ -221,25 +222,32 @@ void Animator::Advance(float seconds) {
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);
+    const float length = clip ? clip->Length() : 0.0f;
     double prev = _time;
     _time += step;
 
-    // Listeners may destroy this animator or switch its state; both end this update.
-    std::shared_ptr<LifeToken> life = Life();
+    // Listeners may destroy this animator or switch its state; both end this update. The
+    // life token is taken before the first listener runs (most updates call none).
+    std::shared_ptr<LifeToken> life;
+    auto hold = [&] {
+        if (!life) life = Life();
+    };
     const std::uint64_t entry = _entry;
     auto same = [&] { return life->alive && _entry == entry; };
     if (clip) {
         const bool loop = state.loop;
-        const std::string name = state.name;
         bool goOn = WalkPlayhead(
-            prev, _time, clip->Length(), loop, clip->events,
+            prev, _time, length, loop, clip->events,
             [&](const AnimationEvent& e) {
+                hold();
                 DeliverEvent(e.name);
                 return same();
             },
             [&] {
                 if (loop || _finished) return true;
                 _finished = true;
+                hold();
+                std::string name = state.name;  // a copy: a listener may replace the states
                 std::shared_ptr<Events> keep = _events;
                 keep->stateFinished.Raise(name);
                 return same();
@@ -247,12 +255,14 @@ void Animator::Advance(float seconds) {
         if (!goOn) return;
     } else if (!_finished && !state.loop && step > 0.0) {
         _finished = true;
+        hold();
         std::string name = state.name;
         std::shared_ptr<Events> keep = _events;
         keep->stateFinished.Raise(name);
         if (!same()) return;
     }
-    if (!TakeTransition()) SampleCurrent();
+    // Without a transition the state, and so its clip, is the one measured above.
+    if (!TakeTransition() && clip) SampleClip(*clip, length);
 }
 
 bool Animator::TakeTransition() {

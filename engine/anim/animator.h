@@ -97,13 +97,19 @@ public:
     Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
 
 private:
-    void EnsureBound();
+    void EnsureBound() {
+        if (!_bound) Bind();
+    }
+    /// Resolves the controller, the states' clips and the parameters.
+    void Bind();
     void Unbind();
     void EnterState(int index, double time);
     void EnterDefaultState();
     void ResetParameters();
     bool TakeTransition();
     void SampleCurrent();
+    /// Applies the clip (the current state's, of the given Length()) at the state's time.
+    void SampleClip(const AnimationClip& clip, float length);
     const AnimationClip* ClipOf(int state) const;
     bool Loops() const;
     void DeliverEvent(std::string name);  // a copy: listeners may replace the clip

@@ -45,7 +45,11 @@ void ClipBinding::Bind(const AnimationClip& clip, SceneObject& root) {
 }
 
 void ClipBinding::Sample(const AnimationClip& clip, SceneObject& root, float time) {
-    const float t = std::isnan(time) ? 0.0f : std::clamp(time, 0.0f, clip.Length());
+    Sample(clip, root, time, clip.Length());
+}
+
+void ClipBinding::Sample(const AnimationClip& clip, SceneObject& root, float time, float length) {
+    const float t = std::isnan(time) ? 0.0f : std::clamp(time, 0.0f, length);
     // Checked before every track: applying one may rename, move or destroy objects.
     std::size_t i = 0;
     for (const PoseTrack& p : clip.poses) {

@@ -23,6 +23,8 @@ public:
     /// Applies every track of the clip at `time` seconds, clamped to [0, clip.Length()], to
     /// the objects below root: poses first, then curves, then colours.
     void Sample(const AnimationClip& clip, SceneObject& root, float time);
+    /// As Sample, with the clip's Length() already at hand.
+    void Sample(const AnimationClip& clip, SceneObject& root, float time, float length);
     /// Forgets the targets; the next Sample looks them up.
     void Reset();
 

@@ -44,6 +44,8 @@ struct Hook {
     int id;
     FramePhase phase;
     std::function<void(float)> fn;
+    bool removed = false;  // removed while hooks run: the node goes when the outermost run ends
+    int running = 0;       // calls of fn in progress
 };
 
 struct SceneOp {
@@ -65,8 +67,10 @@ struct State {
     std::vector<Ref<Component>> destroyComponents;
     std::vector<RoutineEntry> routines;
     RoutineHandle nextRoutine = 0;
-    std::vector<Hook> hooks;
+    std::vector<std::unique_ptr<Hook>> hooks;  // held by pointer: a running hook never moves
     int nextHook = 0;
+    int hookRuns = 0;  // RunHooks calls in progress
+    bool hooksRemoved = false;
     std::vector<SceneOp> sceneOps;
     World::SceneLoader loader;
     double fixedAccumulator = 0.0;
@@ -97,17 +101,42 @@ Scene* EnsureDefaultScene() {
 
 void RunHooks(FramePhase phase, float arg) {
     State& s = S();
-    // Copy ids first: hooks may add or remove hooks.
-    std::vector<int> ids;
-    for (auto& h : s.hooks)
-        if (h.phase == phase) ids.push_back(h.id);
-    for (int id : ids) {
-        auto it = std::find_if(s.hooks.begin(), s.hooks.end(), [id](auto& h) { return h.id == id; });
-        if (it != s.hooks.end()) {
-            auto fn = it->fn;
-            fn(arg);
+    // Hooks added meanwhile wait for the next run; hooks removed meanwhile are skipped. A
+    // removed hook's function goes at once, or as soon as it returns when it is running;
+    // the nodes go when the outermost run ends, so that the list does not shift under it.
+    struct Run {
+        State& s;
+        explicit Run(State& st) : s(st) { ++s.hookRuns; }
+        ~Run() {
+            if (--s.hookRuns > 0 || !s.hooksRemoved) return;
+            s.hooksRemoved = false;
+            std::erase_if(s.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
         }
+    } run(s);
+    const std::size_t n = s.hooks.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Hook& h = *s.hooks[i];
+        if (h.phase != phase || h.removed) continue;
+        ++h.running;
+        h.fn(arg);
+        if (--h.running == 0 && h.removed) h.fn = nullptr;
     }
+}
+
+// Removes the hooks that match: at once, or when the outermost run ends if hooks run now.
+template <typename Match>
+void DropHooks(Match&& match) {
+    State& s = S();
+    if (s.hookRuns == 0) {
+        std::erase_if(s.hooks, [&](const std::unique_ptr<Hook>& h) { return match(*h); });
+        return;
+    }
+    for (auto& h : s.hooks)
+        if (!h->removed && match(*h)) {
+            h->removed = true;
+            s.hooksRemoved = true;
+            if (h->running == 0) h->fn = nullptr;
+        }
 }
 
 template <typename F>
@@ -230,7 +259,7 @@ void World::Reset() {
     for (auto& r : s.routines)
         if (r.h) r.h.destroy();
     s.routines.clear();
-    s.hooks.clear();
+    DropHooks([](const Hook&) { return true; });
     s.sceneOps.clear();
     s.loader = nullptr;
     s.fixedAccumulator = 0.0;
@@ -253,13 +282,12 @@ void World::DestroyAll() {
 int World::AddHook(FramePhase phase, std::function<void(float)> fn) {
     State& s = S();
     int id = ++s.nextHook;
-    s.hooks.push_back({id, phase, std::move(fn)});
+    s.hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void World::RemoveHook(int id) {
-    auto& h = S().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& x) { return x.id == id; }), h.end());
+    DropHooks([id](const Hook& h) { return h.id == id; });
 }
 
 void World::Post(std::function<void()> fn) {
@@ -418,7 +446,7 @@ World::Walk::Walk() { ++S().walkDepth; }
 
 World::Walk::~Walk() {
     State& s = S();
-    if (--s.walkDepth > 0) return;
+    if (--s.walkDepth > 0 || (s.purge.empty() && s.graveyard.empty())) return;
     auto purge = std::move(s.purge);
     s.purge.clear();
     for (auto& r : purge)

@@ -56,6 +56,9 @@ struct State {
     Vector2 screen{540.0f, 960.0f};
     std::vector<ScriptedInput*> sources;
     std::weak_ptr<HookSentinel> sentinel;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<ScriptedInput*> flushing;  // the sources being flushed
+    std::vector<RawEvent> applying;        // the queue being applied
 };
 
 State& S() {
@@ -150,8 +153,8 @@ void Input::EnsureHook() {
 void Input::Update() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
-    std::vector<ScriptedInput*> sources = s.sources;  // a source may go away while sending
-    for (ScriptedInput* src : sources)
+    s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+    for (ScriptedInput* src : s.flushing)
         if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
             src->Flush(frame);
 
@@ -165,9 +168,9 @@ void Input::Update() {
             f.phase = TouchPhase::Stationary;
         }
     }
-    std::vector<RawEvent> events = std::move(s.queue);
-    s.queue.clear();
-    for (const RawEvent& e : events) Apply(s, e);
+    s.applying.clear();
+    s.applying.swap(s.queue);
+    for (const RawEvent& e : s.applying) Apply(s, e);
 
     const bool wasHeld = s.held;
     s.held = false;

@@ -108,8 +108,8 @@ void ContactRecorder::Queue(Notice n) {
 
 void ContactRecorder::DeliverStep(std::uint64_t stepSerial) {
     DeliverImmediate();
-    _delivering = std::move(_stepQueue);
-    _stepQueue.clear();
+    _delivering.clear();
+    _delivering.swap(_stepQueue);  // both keep their room for the next steps
     for (_deliverIndex = 0; _deliverIndex < _delivering.size(); ++_deliverIndex) {
         Notice n = _delivering[_deliverIndex];
         Deliver(n);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_recorder.h"
@@ -180,7 +181,11 @@ void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
     for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
-    for (std::size_t i = 0; i < s.colliders.size(); ++i) s.colliders[i]->CheckPlacement();
+    for (std::size_t i = 0; i < s.colliders.size(); ++i) {
+        Collider2D* c = s.colliders[i];
+        // Most colliders stand still: their check ends here, without a call.
+        if (c->GetTransform().ChangeCount() != c->_checkedChanges) c->CheckPlacement();
+    }
     for (std::size_t i = 0; i < s.hinges.size(); ++i)
         if (HingeJoint2D* h = s.hinges[i].Get()) h->TryCreate();
     std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });

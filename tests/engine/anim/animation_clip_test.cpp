@@ -113,6 +113,29 @@ TEST_F(AnimationClipTest, CurvesDriveNamedPropertiesOfObjectsBelowTheRoot) {
     EXPECT_NEAR(probe->color.a, 0.5f, 1e-4f);
 }
 
+TEST_F(AnimationClipTest, ComponentPropertiesReachTheFirstLiveComponentOfEachTarget) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b");
+    auto* first = a->AddComponent<ClipProbe>();
+    auto* second = a->AddComponent<ClipProbe>();
+    auto* other = b->AddComponent<ClipProbe>();
+    EXPECT_TRUE(AnimatedProperty::SetFloat(*a, "ClipProbe.value", 1));
+    EXPECT_TRUE(AnimatedProperty::SetFloat(*b, "ClipProbe.value", 2));
+    EXPECT_EQ(first->value, 1.0f);
+    EXPECT_EQ(other->value, 2.0f);
+    // The first one goes: the next one of the object takes the values.
+    SceneObject::DestroyImmediate(first);
+    EXPECT_TRUE(AnimatedProperty::SetFloat(*a, "ClipProbe.value", 3));
+    EXPECT_EQ(second->value, 3.0f);
+    auto* third = a->AddComponent<ClipProbe>();
+    EXPECT_TRUE(AnimatedProperty::SetFloat(*a, "ClipProbe.value", 4));
+    EXPECT_EQ(second->value, 4.0f);
+    EXPECT_EQ(third->value, 0.0f);
+    SceneObject::DestroyImmediate(second);
+    SceneObject::DestroyImmediate(third);
+    EXPECT_FALSE(AnimatedProperty::SetFloat(*a, "ClipProbe.value", 5));
+}
+
 TEST_F(AnimationClipTest, ListsTracksThatCannotApply) {
     SceneObject* root = SceneObject::Create("root");
     SceneObject::Create("arm", &root->GetTransform());
