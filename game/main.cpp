@@ -24,5 +24,11 @@ int main(int argc, char** argv) {
     app.frames = options->frames;
     app.windowWidth = options->windowWidth;
     app.windowHeight = options->windowHeight;
+    if (options->markFirstFrame) {
+        app.afterFirstFrame = [] {
+            std::puts("first-frame");
+            std::fflush(stdout);
+        };
+    }
     return engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(*options); });
 }

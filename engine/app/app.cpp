@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -164,9 +165,16 @@ int App::Run(const AppOptions& options, const std::function<bool()>& boot) {
     if (!boot()) {
         code = 1;
     } else {
+        const std::int64_t firstFrame = Time::FrameCount();
+        bool firstFrameShown = false;
         while (!AppLifecycle::QuitRequested()) {
             if (options.frames >= 0 && s.framesRun >= options.frames) break;
             Step();
+            // A paused step runs no frame, so the world's count says when one was shown.
+            if (!firstFrameShown && Time::FrameCount() != firstFrame) {
+                firstFrameShown = true;
+                if (options.afterFirstFrame) options.afterFirstFrame();
+            }
         }
     }
 
