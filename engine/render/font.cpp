@@ -18,9 +18,24 @@ namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+}  // namespace
+
+struct Font::Face {
+    TTF_Font* ttf = nullptr;
+    int pixelSize = 0;  // the size the face is set to
+    ~Face() {
+        if (ttf && TTF_WasInit() > 0) TTF_CloseFont(ttf);
+    }
+};
+
+namespace {
+
 struct Cache {
     // A null entry remembers a file that failed, so the failure is logged once.
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts;
+    // One opened face per file: a face holds the file's tables and shaping data, which
+    // are the same at every size.
+    std::map<std::string, std::unique_ptr<Font::Face>> faces;
     bool ttfStarted = false;
     bool defaultKnown = false;
     std::string defaultRoot;  // the content folder defaultPath was looked up in
@@ -48,9 +63,7 @@ bool EnsureTtf() {
 
 }  // namespace
 
-Font::~Font() {
-    if (_handle && TTF_WasInit() > 0) TTF_CloseFont(static_cast<TTF_Font*>(_handle));
-}
+Font::~Font() = default;
 
 Font* Font::Get(const std::string& file, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -58,16 +71,33 @@ Font* Font::Get(const std::string& file, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
     if (!EnsureTtf()) return nullptr;
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f) {
+    Face* face = nullptr;
+    if (auto it = c.faces.find(file); it != c.faces.end()) {
+        face = it->second.get();
+    } else if (TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize)) {
+        auto opened = std::make_unique<Face>();
+        opened->ttf = f;
+        opened->pixelSize = pixelSize;
+        face = opened.get();
+        c.faces.emplace(file, std::move(opened));
+    }
+    if (!face) {
         Log::Error("Font: cannot open \"" + file + "\" at " + std::to_string(pixelSize) +
                    " px: " + TTF_GetError());
         c.fonts.emplace(key, nullptr);
         return nullptr;
     }
-    auto* font = new Font(f, file, pixelSize);
+    auto* font = new Font(face, file, pixelSize);
     c.fonts.emplace(key, std::unique_ptr<Font>(font));
     return font;
+}
+
+void* Font::Handle() const {
+    // Setting the size drops the face's rendered glyphs; texts are cached as textures, so
+    // this happens when a new text comes at another size than the one before.
+    if (_face->pixelSize != _pixelSize && TTF_SetFontSize(_face->ttf, _pixelSize) == 0)
+        _face->pixelSize = _pixelSize;
+    return _face->ttf;
 }
 
 Font* Font::Default(int pixelSize) {
@@ -100,11 +130,12 @@ std::string Font::DefaultPath() {
 void Font::ClearCache() {
     Cache& c = TheCache();
     c.fonts.clear();
+    c.faces.clear();
     c.defaultKnown = false;
 }
 
 int Font::LineSkip() const {
-    return TTF_FontLineSkip(static_cast<TTF_Font*>(_handle));
+    return TTF_FontLineSkip(static_cast<TTF_Font*>(Handle()));
 }
 
 }  // namespace engine

@@ -8,8 +8,9 @@ namespace engine {
 /// Horizontal alignment of text lines and of the text block on its anchor point.
 enum class ETextAlign { Left = 0, Center = 1, Right = 2 };
 
-/// One font file opened at one pixel size. Fonts live in a process-wide cache until
-/// ClearCache(); hold them by pointer only between cache clears.
+/// One font file at one pixel size. Fonts live in a process-wide cache until ClearCache();
+/// hold them by pointer only between cache clears. The sizes of one file share one opened
+/// face, set to the size in use when a font's backend handle is taken.
 class Font {
 public:
     Font(const Font&) = delete;
@@ -33,13 +34,17 @@ public:
     int PixelSize() const { return _pixelSize; }
     /// Distance between baselines of consecutive lines, in pixels.
     int LineSkip() const;
-    /// The backend font (a TTF_Font*), for the render backend only.
-    void* Handle() const { return _handle; }
+    /// The backend font (a TTF_Font*) set to this font's size, for the render backend
+    /// only; valid until a font of another size of the file is asked for its handle.
+    void* Handle() const;
+
+    /// The opened face one file's sizes share.
+    struct Face;
 
 private:
-    Font(void* handle, std::string file, int pixelSize)
-        : _handle(handle), _file(std::move(file)), _pixelSize(pixelSize) {}
-    void* _handle;
+    Font(Face* face, std::string file, int pixelSize)
+        : _face(face), _file(std::move(file)), _pixelSize(pixelSize) {}
+    Face* _face;  // owned by the cache
     std::string _file;
     int _pixelSize;
 };
