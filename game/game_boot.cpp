@@ -13,6 +13,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/font.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -73,6 +74,10 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Haptics::UseDesktop();
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
+
+    // The first frame draws text: its library loads on a helper thread while the first
+    // scene is built (after the window, whose set-up loads libraries of its own).
+    if (engine::RenderSystem::GetRenderer()) engine::Font::LoadLibraryAhead();
 
     // The bot and the screenshots hear of the boards before any scene makes one.
     if (options.autoplay >= 0 && !options.sandbox) {

@@ -1,5 +1,7 @@
 #pragma once
-// Fonts (TrueType through SDL_ttf), cached by file and pixel size.
+// Fonts (TrueType through SDL_ttf), cached by file and pixel size. SDL_ttf and the
+// libraries under it are loaded when the first font is opened, or ahead of that on a
+// helper thread (LoadLibraryAhead), so a program does not wait for them as it starts.
 #include <string>
 #include <utility>
 
@@ -27,6 +29,9 @@ public:
     static std::string DefaultPath();
     /// Closes every cached font.
     static void ClearCache();
+    /// Starts loading the text library on a helper thread and returns at once; the first
+    /// font then waits only for what is left of the load. Call early, from the main thread.
+    static void LoadLibraryAhead();
 
     /// The file the font was opened from.
     const std::string& File() const { return _file; }
@@ -34,9 +39,10 @@ public:
     int PixelSize() const { return _pixelSize; }
     /// Distance between baselines of consecutive lines, in pixels.
     int LineSkip() const;
-    /// The backend font (a TTF_Font*) set to this font's size, for the render backend
-    /// only; valid until a font of another size of the file is asked for its handle.
-    void* Handle() const;
+    /// The text in white on transparent (an SDL_Surface* the caller frees), lines aligned
+    /// and wrapped at wrapWidth pixels (0: only at '\n'); nullptr when it renders to
+    /// nothing. For the render backend.
+    void* RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth) const;
 
     /// The opened face one file's sizes share.
     struct Face;

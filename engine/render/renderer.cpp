@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -448,16 +447,10 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
     key += utf8;
     auto it = m.texts.find(key);
     if (it == m.texts.end()) {
-        auto* f = static_cast<TTF_Font*>(font->Handle());
-        int align = style.align == ETextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                    : style.align == ETextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT;
-        TTF_SetFontWrappedAlign(f, align);
         // Rendered white; the vertex colour tints it, so a colour change costs nothing.
-        SDL_Color white{255, 255, 255, 255};
         TextEntry e;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-            f, utf8.c_str(), white, static_cast<Uint32>(std::max(style.wrapWidth, 0)));
+        auto* s = static_cast<SDL_Surface*>(
+            font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)));
         if (s) {
             e.texture = m.MakeTexture(s);
             if (!e.texture)
