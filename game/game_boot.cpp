@@ -32,6 +32,24 @@ GameOptions g_options;
 
 const GameOptions& GameBoot::Options() { return g_options; }
 
+namespace {
+const char* FirstScene(const GameOptions& options) {
+    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
+    return options.sandbox ? "Sandbox" : "Loading";
+}
+
+void UseContentFolder(const GameOptions& options) {
+    if (options.contentDir.empty()) return;
+    engine::ResourceStore::SetContentRoot(options.contentDir);
+    engine::MediaPath::SetRoot(options.contentDir);
+}
+}  // namespace
+
+void GameBoot::ReadFirstSceneAhead(const GameOptions& options) {
+    UseContentFolder(options);
+    engine::SceneFileLoader::ReadAhead(FirstScene(options));
+}
+
 bool GameBoot::Boot(const GameOptions& options) {
     g_options = options;
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
@@ -52,10 +70,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::PrefsStore::Close();
     });
 
-    if (!options.contentDir.empty()) {
-        engine::ResourceStore::SetContentRoot(options.contentDir);
-        engine::MediaPath::SetRoot(options.contentDir);
-    }
+    UseContentFolder(options);
     engine::SceneFileLoader::Install();
 #if KELVANE_DEV_MODE
     // The developer panels join the scenes that have an overlay file.
@@ -93,9 +108,7 @@ bool GameBoot::Boot(const GameOptions& options) {
     if (!options.screenshotDir.empty() && !options.sandbox)
         LevelScreenshots::Install(options.screenshotDir);
 
-    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
-    const char* first = options.sandbox ? "Sandbox" : "Loading";
-    if (!engine::World::LoadScene(first)) return false;
+    if (!engine::World::LoadScene(FirstScene(options))) return false;
     // The start-up hook: runs after the first scene's objects were created.
     MainManager::FirstInit();
     if (!MainManager::TryInstance()) {
