@@ -63,23 +63,22 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
     }
 
     // Lines are read as they come, so the marker is timed when it is written.
-    std::string pending;
+    std::size_t scanned = 0;  // output before this holds no marker line
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        run.output.append(buf, static_cast<std::size_t>(n));
         if (run.markerSeconds >= 0 || marker.empty()) continue;
-        pending.append(buf, static_cast<std::size_t>(n));
-        std::size_t start = 0, end;
-        while ((end = pending.find('\n', start)) != std::string::npos) {
-            if (pending.compare(start, end - start, marker) == 0) {
+        std::size_t end;
+        while ((end = run.output.find('\n', scanned)) != std::string::npos) {
+            if (run.output.compare(scanned, end - scanned, marker) == 0) {
                 run.markerSeconds = Since(t0);
                 break;
             }
-            start = end + 1;
+            scanned = end + 1;
         }
-        pending.erase(0, std::min(start, pending.size()));
     }
     ::close(out[0]);
     int status = 0;

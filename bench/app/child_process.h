@@ -15,11 +15,14 @@ struct ChildRun {
     long maxRssKib = 0;
     /// True when the child ran and exited with status 0.
     bool ok = false;
+    /// Everything it wrote to standard output.
+    std::string output;
 };
 
 /// Spawns argv (argv[0] a path) with the current environment plus the NAME=VALUE entries
 /// of extraEnv, its standard error discarded, and waits for it to end. The marker, when
-/// not empty, is a whole line of its standard output whose arrival is timed.
+/// not empty, is a whole line of its standard output whose arrival is timed; the output is
+/// kept whole.
 ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                   const std::string& marker);
 

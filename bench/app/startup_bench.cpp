@@ -104,6 +104,6 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         kelvane_bench::Median(minimal) * 1e3, game.size());
     kelvane_bench::PrintRatio("startup-vs-sdl",
                               kelvane_bench::Median(game) / kelvane_bench::Median(minimal));
-});
+}, "startup-vs-sdl");
 
 }  // namespace

@@ -29,6 +29,27 @@ struct TextEntry {
     std::int64_t lastUsed = 0;
 };
 
+struct MeasuredText {
+    Vector2 size;
+    std::int64_t lastUsed = 0;
+};
+
+/// The cache key of a text in a style (the colour is not part of it).
+std::string TextKey(const Font& font, const std::string& utf8, const TextStyle& style) {
+    std::string key;
+    key.reserve(font.File().size() + utf8.size() + 24);
+    key += font.File();
+    key += '\x1f';
+    key += std::to_string(font.PixelSize());
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(style.align));
+    key += '\x1f';
+    key += std::to_string(std::max(style.wrapWidth, 0));
+    key += '\x1f';
+    key += utf8;
+    return key;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -48,6 +69,8 @@ struct Renderer::Impl {
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;  // null: failed
     std::unordered_map<std::string, const Texture*> sprites;  // by content path; null: failed
     std::unordered_map<std::string, TextEntry> texts;
+    // Sizes of texts measured but not drawn (a best fit tries several sizes).
+    std::unordered_map<std::string, MeasuredText> measured;
 
     ~Impl() {
         // Textures belong to the SDL renderer and must go before it.
@@ -202,6 +225,12 @@ struct Renderer::Impl {
             else
                 ++it;
         }
+        for (auto it = measured.begin(); it != measured.end();) {
+            if (frameIndex - it->second.lastUsed > kTextKeepFrames)
+                it = measured.erase(it);
+            else
+                ++it;
+        }
     }
 };
 
@@ -287,6 +316,7 @@ bool Renderer::ResizeOffscreen(int width, int height) {
     m.sprites.clear();
     m.textures.clear();
     m.texts.clear();
+    m.measured.clear();
     SDL_DestroyRenderer(m.sdl);
     SDL_FreeSurface(m.surface);
     m.sdl = r;
@@ -434,17 +464,7 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
     Font* font = style.font ? style.font : Font::Default(style.pixelSize);
     if (!font) return nullptr;
     Impl& m = *_impl;
-    std::string key;
-    key.reserve(font->File().size() + utf8.size() + 24);
-    key += font->File();
-    key += '\x1f';
-    key += std::to_string(font->PixelSize());
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(style.align));
-    key += '\x1f';
-    key += std::to_string(std::max(style.wrapWidth, 0));
-    key += '\x1f';
-    key += utf8;
+    std::string key = TextKey(*font, utf8, style);
     auto it = m.texts.find(key);
     if (it == m.texts.end()) {
         // Rendered white; the vertex colour tints it, so a colour change costs nothing.
@@ -465,9 +485,29 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
 }
 
 Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style) {
-    const Texture* t = TextTexture(utf8, style);
-    if (!t) return {};
-    return {static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    if (utf8.empty()) return {};
+    Font* font = style.font ? style.font : Font::Default(style.pixelSize);
+    if (!font) return {};
+    Impl& m = *_impl;
+    std::string key = TextKey(*font, utf8, style);
+    if (auto drawn = m.texts.find(key); drawn != m.texts.end()) {
+        const Texture* t = drawn->second.texture.get();
+        return t ? Vector2{static_cast<float>(t->Width()), static_cast<float>(t->Height())}
+                 : Vector2{};
+    }
+    auto it = m.measured.find(key);
+    if (it == m.measured.end()) {
+        // Rendered to be measured, then dropped: no texture is kept for a size only tried.
+        MeasuredText e;
+        if (auto* s = static_cast<SDL_Surface*>(
+                font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)))) {
+            e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+        it = m.measured.emplace(std::move(key), e).first;
+    }
+    it->second.lastUsed = m.frameIndex;
+    return it->second.size;
 }
 
 void Renderer::DrawText(const std::string& utf8, Vector2 anchor, const TextStyle& style) {
