@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +24,12 @@ double Since(Clock::time_point t0) {
 }
 }  // namespace
 
-ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                  const std::string& marker) {
+ChildRun RunChild(const std::vector<std::string>& program, const std::vector<std::string>& extraEnv,
+                  const std::string& marker, bool peakMemory) {
     ChildRun run;
-    if (argv.empty()) return run;
+    if (program.empty()) return run;
+    std::vector<std::string> argv = program;
+    if (peakMemory) argv.insert(argv.begin(), KELVANE_PEAK_MEMORY_BINARY);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return run;
 
@@ -82,12 +83,16 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
     }
     ::close(out[0]);
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitSeconds = Since(t0);
-    run.maxRssKib = usage.ru_maxrss;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (peakMemory) {
+        // The launcher's last line: "peak-rss-kib=N".
+        const std::size_t at = run.output.rfind("peak-rss-kib=");
+        run.maxRssKib = at == std::string::npos ? 0 : std::atol(run.output.c_str() + at + 13);
+        run.ok = run.ok && run.maxRssKib > 0;
+    }
     return run;
 }
 

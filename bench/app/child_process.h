@@ -11,7 +11,8 @@ struct ChildRun {
     double markerSeconds = -1;
     /// Seconds from the spawn to the exit.
     double exitSeconds = 0;
-    /// Peak resident memory of the child in KiB (wait4's ru_maxrss).
+    /// Peak resident memory of the program in KiB (see RunChild's peakMemory); 0 when
+    /// not measured.
     long maxRssKib = 0;
     /// True when the child ran and exited with status 0.
     bool ok = false;
@@ -22,9 +23,10 @@ struct ChildRun {
 /// Spawns argv (argv[0] a path) with the current environment plus the NAME=VALUE entries
 /// of extraEnv, its standard error discarded, and waits for it to end. The marker, when
 /// not empty, is a whole line of its standard output whose arrival is timed; the output is
-/// kept whole.
+/// kept whole. With peakMemory the program runs under kelvane-peak-memory, which reports
+/// its peak resident size (a process spawned from this one would count this one's).
 ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                  const std::string& marker);
+                  const std::string& marker, bool peakMemory = false);
 
 /// The video driver both sides of a window comparison use: SDL_VIDEODRIVER when set, else
 /// the real display when there is one, else "dummy". Empty means SDL's own choice.

@@ -1,6 +1,6 @@
 // Peak memory of the game with its heaviest shipped board played, against the smallest SDL
-// program that opens a window and presents once. Both are spawned as fresh processes and
-// their peak resident size is read from wait4 when they end.
+// program that opens a window and presents once. Both run as fresh processes under a tiny
+// launcher that reads their peak resident size from wait4 when they end.
 //
 //   The heaviest board is the one with the most pieces among the level manager's lists.
 //   The game starts on it from a saved profile (a prefs.json in a fresh data folder), and
@@ -94,7 +94,7 @@ ChildRun PlayLevel(int level, int pool, const std::string& shotsDir) {
         argv.push_back("--screenshot");
         argv.push_back(shotsDir);
     }
-    return RunChild(argv, kelvane_bench::VideoDriverEnv(), "");
+    return RunChild(argv, kelvane_bench::VideoDriverEnv(), "", !shotsDir.empty());
 }
 
 /// A level that brings the board, found by asking the bot (headless, nothing drawn, so
@@ -130,7 +130,7 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         DataFolder shots;
         const ChildRun g = PlayLevel(level, board.pool, shots.Path());
         const ChildRun m =
-            RunChild({KELVANE_MINIMAL_WINDOW_BINARY}, kelvane_bench::VideoDriverEnv(), "");
+            RunChild({KELVANE_MINIMAL_WINDOW_BINARY}, kelvane_bench::VideoDriverEnv(), "", true);
         failed = failed || !g.ok || !m.ok ||
                  g.output.find(" board=" + board.name + " ") == std::string::npos;
         game.push_back(static_cast<double>(g.maxRssKib));
