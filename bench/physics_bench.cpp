@@ -254,6 +254,6 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
     std::printf("frame %.2f us, box2d step %.2f us (medians of %zu windows of %d frames)\n",
                 Median(eng) * 1e6, Median(bare) * 1e6, eng.size(), kWindowFrames);
     kelvane_bench::PrintRatio("frame-vs-box2d", Median(eng) / Median(bare));
-});
+}, "frame-vs-box2d");
 
 }  // namespace

@@ -138,6 +138,6 @@ void PrintDrawRatio() {
     if (g_passSeconds > 0.0 && g_sdlSeconds > 0.0)
         kelvane_bench::PrintRatio("draw-vs-sdl", g_passSeconds / g_sdlSeconds);
 }
-[[maybe_unused]] const bool kRatio = kelvane_bench::RegisterRatioPrinter(PrintDrawRatio);
+[[maybe_unused]] const bool kRatio = kelvane_bench::RegisterRatioPrinter(PrintDrawRatio, "draw-vs-sdl");
 
 }  // namespace

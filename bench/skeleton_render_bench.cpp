@@ -130,6 +130,6 @@ void PrintSkeletonRatio() {
     if (g_skeletonSeconds > 0.0 && g_shapeSeconds > 0.0)
         kelvane_bench::PrintRatio("skeleton-vs-shapes", g_skeletonSeconds / g_shapeSeconds);
 }
-[[maybe_unused]] const bool kRatio = kelvane_bench::RegisterRatioPrinter(PrintSkeletonRatio);
+[[maybe_unused]] const bool kRatio = kelvane_bench::RegisterRatioPrinter(PrintSkeletonRatio, "skeleton-vs-shapes");
 
 }  // namespace

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The bytes as a text entry and as a key.
     PrefsStore::SetString("fuzz", bytes);
     PrefsStore::SetInt(bytes, 7);
-    Check(PrefsStore::Flush());
+    Check(PrefsStore::Flush() && PrefsStore::WaitForWrites());
     PrefsStore::Reset();
     Check(PrefsStore::Open(folder));
     Check(PrefsStore::GetString("fuzz") == engine::Utf8::Sanitize(bytes) || bytes == "fuzz");

@@ -13,6 +13,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/font.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -31,6 +32,24 @@ GameOptions g_options;
 
 const GameOptions& GameBoot::Options() {
     return g_options;
+}
+
+namespace {
+const char* FirstScene(const GameOptions& options) {
+    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
+    return options.sandbox ? "Sandbox" : "Loading";
+}
+
+void UseContentFolder(const GameOptions& options) {
+    if (options.contentDir.empty()) return;
+    engine::ResourceStore::SetContentRoot(options.contentDir);
+    engine::MediaPath::SetRoot(options.contentDir);
+}
+}  // namespace
+
+void GameBoot::ReadFirstSceneAhead(const GameOptions& options) {
+    UseContentFolder(options);
+    engine::SceneFileLoader::ReadAhead(FirstScene(options));
 }
 
 bool GameBoot::Boot(const GameOptions& options) {
@@ -53,10 +72,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::PrefsStore::Close();
     });
 
-    if (!options.contentDir.empty()) {
-        engine::ResourceStore::SetContentRoot(options.contentDir);
-        engine::MediaPath::SetRoot(options.contentDir);
-    }
+    UseContentFolder(options);
     engine::SceneFileLoader::Install();
 #if KELVANE_DEV_MODE
     // The developer panels join the scenes that have an overlay file.
@@ -76,6 +92,10 @@ bool GameBoot::Boot(const GameOptions& options) {
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
 
+    // The first frame draws text: its library loads on a helper thread while the first
+    // scene is built (after the window, whose set-up loads libraries of its own).
+    if (engine::RenderSystem::GetRenderer()) engine::Font::LoadLibraryAhead();
+
     // The bot and the screenshots hear of the boards before any scene makes one.
     if (options.autoplay >= 0 && !options.sandbox) {
         if (!options.headless) {
@@ -94,9 +114,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         if (options.headless && options.autoplay >= 0) engine::RenderSystem::SetDrawOnDemand(true);
     }
 
-    // The loading scene brings in the game scene and the adverts; the sandbox stands alone.
-    const char* first = options.sandbox ? "Sandbox" : "Loading";
-    if (!engine::World::LoadScene(first)) return false;
+    if (!engine::World::LoadScene(FirstScene(options))) return false;
     // The start-up hook: runs after the first scene's objects were created.
     MainManager::FirstInit();
     if (!MainManager::TryInstance()) {

@@ -24,6 +24,7 @@ const char* GameUsage() {
            "                        the store, focus changes), its choices drawn from SEED\n"
            "  --api-level N         the device system version the game sees (default 33)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --mark-first-frame    print \"first-frame\" once the first frame is shown\n"
            "  --help                this text\n";
 }
 
@@ -92,6 +93,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--mark-first-frame") {
+            o.markFirstFrame = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

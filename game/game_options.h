@@ -24,6 +24,9 @@ struct GameOptions {
     int apiLevel = 33;
     int windowWidth = 540;
     int windowHeight = 960;
+    /// Prints "first-frame" on standard output once the first frame is shown (start-up
+    /// timing by a parent process).
+    bool markFirstFrame = false;
     bool help = false;
 };
 

@@ -19,10 +19,17 @@ int main(int argc, char** argv) {
         std::fputs(kelvane::GameUsage(), stdout);
         return 0;
     }
+    kelvane::GameBoot::ReadFirstSceneAhead(*options);
     engine::AppOptions app;
     app.headless = options->headless;
     app.frames = options->frames;
     app.windowWidth = options->windowWidth;
     app.windowHeight = options->windowHeight;
+    if (options->markFirstFrame) {
+        app.afterFirstFrame = [] {
+            std::puts("first-frame");
+            std::fflush(stdout);
+        };
+    }
     return engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(*options); });
 }

@@ -108,6 +108,6 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         static_cast<double>(last.frames) * kFrameSeconds,
         static_cast<double>(last.frames) * kFrameSeconds / median, ratios.size());
     kelvane_bench::PrintRatio("autoplay-vs-realtime", median);
-});
+}, "autoplay-vs-realtime");
 
 }  // namespace

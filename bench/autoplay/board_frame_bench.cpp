@@ -316,6 +316,6 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         kBoard, won ? "the win" : "the end (NOT WON)", steps, Median(game) * 1e3,
         Median(bare) * 1e3, game.size());
     kelvane_bench::PrintRatio("board-frame-vs-box2d", Median(game) / Median(bare));
-});
+}, "board-frame-vs-box2d");
 
 }  // namespace

@@ -253,6 +253,6 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
         SceneObject::DestroyImmediate(prototype);
     }
     World::Reset();
-});
+}, "board-load-vs-bare board-copy-vs-bare-50 board-load-vs-bare-200 board-copy-vs-bare-200");
 
 }  // namespace

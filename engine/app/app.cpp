@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -113,7 +114,8 @@ void App::Step() {
         s.lastCounter = SDL_GetPerformanceCounter();
         return;
     }
-    PaceWindowFrame();
+    // Pacing spaces a frame from the one before; the first is shown as soon as it is ready.
+    if (s.framesRun > 0) PaceWindowFrame();
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - s.lastCounter) /
                                   SDL_GetPerformanceFrequency());
@@ -164,9 +166,18 @@ int App::Run(const AppOptions& options, const std::function<bool()>& boot) {
     if (!boot()) {
         code = 1;
     } else {
+        // The boot's own time is not play: the first frame starts the clock.
+        if (s.window) s.lastCounter = SDL_GetPerformanceCounter();
+        const std::int64_t firstFrame = Time::FrameCount();
+        bool firstFrameShown = false;
         while (!AppLifecycle::QuitRequested()) {
             if (options.frames >= 0 && s.framesRun >= options.frames) break;
             Step();
+            // A paused step runs no frame, so the world's count says when one was shown.
+            if (!firstFrameShown && Time::FrameCount() != firstFrame) {
+                firstFrameShown = true;
+                if (options.afterFirstFrame) options.afterFirstFrame();
+            }
         }
     }
 

@@ -20,6 +20,8 @@ struct AppOptions {
     /// Local wall-clock start of the headless virtual clock (seconds since 0001-01-01);
     /// 0 takes the real local time at start.
     double headlessClockStart = 0.0;
+    /// Called once, right after the first frame ran (with a window: after it was presented).
+    std::function<void()> afterFirstFrame;
 };
 
 class App {

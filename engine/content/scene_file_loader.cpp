@@ -1,5 +1,10 @@
 #include "engine/content/scene_file_loader.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 #include "engine/content/content_path.h"
@@ -10,7 +15,93 @@
 
 namespace engine {
 
+namespace {
+
+/// One scene file read and parsed, by the helper or by Load itself.
+struct ReadScene {
+    std::string name;
+    std::string file;
+    nlohmann::json doc;
+    ContentError err;
+
+    void Read() {
+        std::string text, why;
+        if (!ContentPath::ReadFile(file, text, why))
+            err = {file, "", "", why};
+        else
+            TemplateLoader::Parse(text, file, doc, err);
+    }
+};
+
+/// The scene read ahead; whichever thread begins first does the reading.
+struct Ahead {
+    std::mutex mutex;
+    std::condition_variable done;
+    enum class EState { NotStarted, Reading, Done } state = EState::NotStarted;
+    std::shared_ptr<ReadScene> scene;
+
+    /// Reads unless another thread has begun; true when this call did the reading.
+    static bool ReadIfFirst(Ahead& a, const std::shared_ptr<ReadScene>& scene) {
+        {
+            std::lock_guard lock(a.mutex);
+            if (a.scene != scene || a.state != EState::NotStarted) return false;
+            a.state = EState::Reading;
+        }
+        scene->Read();
+        {
+            std::lock_guard lock(a.mutex);
+            if (a.scene == scene) a.state = EState::Done;
+        }
+        a.done.notify_all();
+        return true;
+    }
+};
+
+Ahead& TheAhead() {
+    // Never destroyed: a helper may still be reading when static objects go.
+    static auto* a = new Ahead();
+    return *a;
+}
+
+/// The read-ahead of the scene file when there is one, taken out of the slot; null
+/// otherwise.
+std::shared_ptr<ReadScene> TakeAhead(const std::string& name, const std::string& file) {
+    Ahead& a = TheAhead();
+    std::shared_ptr<ReadScene> scene;
+    {
+        std::lock_guard lock(a.mutex);
+        if (!a.scene || a.scene->name != name || a.scene->file != file) return nullptr;
+        scene = a.scene;
+    }
+    Ahead::ReadIfFirst(a, scene);
+    std::unique_lock lock(a.mutex);
+    a.done.wait(lock, [&] { return a.scene != scene || a.state == Ahead::EState::Done; });
+    a.scene.reset();
+    a.state = Ahead::EState::NotStarted;
+    return scene;
+}
+
+}  // namespace
+
 void SceneFileLoader::Install() { World::SetSceneLoader(&SceneFileLoader::Load); }
+
+void SceneFileLoader::ReadAhead(const std::string& name) {
+    std::string why;
+    if (!ContentPath::Check(name, why)) return;  // Load reports the bad name
+    auto scene = std::make_shared<ReadScene>();
+    scene->name = name;
+    scene->file = ContentPath::FileOf(ContentPath::SceneKey(name));
+    Ahead& a = TheAhead();
+    {
+        std::unique_lock lock(a.mutex);
+        // A read in progress finishes first; its result is dropped for the newer scene.
+        a.done.wait(lock, [&] { return a.state != Ahead::EState::Reading; });
+        a.scene = scene;
+        a.state = Ahead::EState::NotStarted;
+    }
+    // Detached: the helper holds the scene it reads and the never-destroyed slot.
+    std::thread([scene] { Ahead::ReadIfFirst(TheAhead(), scene); }).detach();
+}
 
 bool SceneFileLoader::Load(Scene& scene, const std::string& name) {
     (void)scene;  // the world makes the scene being loaded the home of new roots
@@ -19,13 +110,17 @@ bool SceneFileLoader::Load(Scene& scene, const std::string& name) {
         Log::Error("bad scene name \"" + name + "\": " + why);
         return false;
     }
-    std::string file = ContentPath::FileOf(ContentPath::SceneKey(name)), text;
-    ContentError err;
+    const std::string file = ContentPath::FileOf(ContentPath::SceneKey(name));
+    std::shared_ptr<ReadScene> read = TakeAhead(name, file);
+    if (!read) {
+        read = std::make_shared<ReadScene>();
+        read->name = name;
+        read->file = file;
+        read->Read();
+    }
+    ContentError err = read->err;
     std::vector<SceneObject*> roots;
-    if (!ContentPath::ReadFile(file, text, why))
-        err = {file, "", "", why};
-    else
-        TemplateLoader::BuildScene(text, file, roots, err);
+    if (!err.Failed()) TemplateLoader::BuildSceneDocument(read->doc, file, roots, err);
     if (err.Failed()) {
         Log::Error(err.Text());
         return false;

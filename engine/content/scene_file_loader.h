@@ -14,8 +14,13 @@ public:
     /// Installs the loader into the world (again after each World::Reset).
     static void Install();
     /// Builds the named scene's objects into scene; false (with one logged error) on bad
-    /// content, leaving nothing behind.
+    /// content, leaving nothing behind. A scene read ahead is built from what was read.
     static bool Load(Scene& scene, const std::string& name);
+    /// Starts reading and parsing the named scene's file on a helper thread and returns at
+    /// once, so the first scene is ready sooner while the window opens; the next Load of
+    /// the scene takes the result (or reads it itself if the helper has not begun). Only
+    /// the latest scene asked for is kept. Call with the content folder already chosen.
+    static void ReadAhead(const std::string& name);
 };
 
 }  // namespace engine

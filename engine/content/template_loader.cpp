@@ -478,6 +478,11 @@ bool TemplateLoader::BuildScene(std::string_view text, const std::string& file,
                                 std::vector<SceneObject*>& roots, ContentError& err) {
     json doc;
     if (!Parse(text, file, doc, err)) return false;
+    return BuildSceneDocument(doc, file, roots, err);
+}
+
+bool TemplateLoader::BuildSceneDocument(const json& doc, const std::string& file,
+                                        std::vector<SceneObject*>& roots, ContentError& err) {
     Builder b(file, err);
     return b.BuildScene(doc, roots);
 }

@@ -63,6 +63,9 @@ public:
     /// leaving nothing behind.
     static bool BuildScene(std::string_view text, const std::string& file,
                            std::vector<SceneObject*>& roots, ContentError& err);
+    /// As BuildScene, from a parsed document.
+    static bool BuildSceneDocument(const nlohmann::json& doc, const std::string& file,
+                                   std::vector<SceneObject*>& roots, ContentError& err);
     /// As Build, logging the error: for tools and fuzzing. The caller owns the result
     /// (SceneObject::DestroyImmediate).
     static SceneObject* LoadText(std::string_view text, const std::string& file);

@@ -32,7 +32,27 @@ Rumble RumbleFor(EHapticPattern p) {
 
 class DesktopHaptics : public IHapticsBackend {
 public:
-    DesktopHaptics() {
+    ~DesktopHaptics() override {
+        if (_device) SDL_HapticClose(_device);
+        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    }
+    void Play(EHapticPattern p) override {
+        Open();
+        if (!_device) return;  // no device: nothing, as a phone without haptics
+        Rumble r = RumbleFor(p);
+        SDL_HapticRumblePlay(_device, r.strength, r.ms);
+    }
+    bool Supported() const override {
+        Open();
+        return _device != nullptr;
+    }
+
+private:
+    // The device is looked for when first needed: the search scans the input devices,
+    // which start-up need not wait for.
+    void Open() const {
+        if (_opened) return;
+        _opened = true;
         if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
         _sdlStarted = true;
         if (SDL_NumHaptics() > 0) {
@@ -43,20 +63,9 @@ public:
             }
         }
     }
-    ~DesktopHaptics() override {
-        if (_device) SDL_HapticClose(_device);
-        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    }
-    void Play(EHapticPattern p) override {
-        if (!_device) return;  // no device: nothing, as a phone without haptics
-        Rumble r = RumbleFor(p);
-        SDL_HapticRumblePlay(_device, r.strength, r.ms);
-    }
-    bool Supported() const override { return _device != nullptr; }
-
-private:
-    SDL_Haptic* _device = nullptr;
-    bool _sdlStarted = false;
+    mutable SDL_Haptic* _device = nullptr;
+    mutable bool _sdlStarted = false;
+    mutable bool _opened = false;
 };
 }  // namespace
 

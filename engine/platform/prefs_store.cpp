@@ -11,6 +11,7 @@
 #include "engine/content/utf8.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
+#include "engine/platform/async_file_writer.h"
 #include "engine/platform/atomic_file.h"
 
 namespace engine {
@@ -28,13 +29,31 @@ struct State {
     bool open = false;
     std::string folder;
     std::map<std::string, Entry> entries;
-    bool dirty = false;          // entries differ from the file
+    bool dirty = false;          // entries differ from the last snapshot handed over
     bool warnedNotOpen = false;  // one log line per closed period, not one per flush
 };
 
 State& S() {
     static State s;
     return s;
+}
+
+// Its thread is started by the first flush of an open period and ended by Close or Reset,
+// after the last snapshot was written.
+AsyncFileWriter& Writer() {
+    static AsyncFileWriter writer;
+    return writer;
+}
+
+/// Logs a write the writer reported as failed; the entries are handed over again by the
+/// next flush. True when there was one.
+bool ReportFailedWrite() {
+    const std::string why = Writer().TakeFailure();
+    if (why.empty()) return false;
+    State& s = S();
+    Log::Error("Preferences file " + PrefsStore::FilePath() + " could not be written (" + why + ")");
+    if (s.open) s.dirty = true;
+    return true;
 }
 
 // Tests and relaunches start without an open store.
@@ -117,6 +136,19 @@ std::string KeepAside(const std::string& path, std::string& why) {
     return {};
 }
 
+/// The file's text for the entries: a JSON object, keys sorted.
+std::string FileText(const std::map<std::string, Entry>& entries) {
+    json doc = json::object();
+    for (const auto& [key, value] : entries) {
+        if (const int* i = std::get_if<int>(&value)) {
+            doc[key] = *i;
+        } else {
+            doc[key] = std::get<std::string>(value);
+        }
+    }
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 /// The key as the file can hold it.
 std::string K(const std::string& key) {
     return Utf8::IsValid(key) ? key : Utf8::Sanitize(key);
@@ -164,10 +196,15 @@ bool PrefsStore::Open(const std::string& folder) {
 void PrefsStore::Close() {
     if (!S().open) return;
     Flush();
+    WaitForWrites();
+    Writer().Stop();
     S() = State{};
 }
 
 void PrefsStore::Reset() {
+    // The file must not change under the next Open, and no write may outlive its folder.
+    Writer().Stop();
+    Writer().TakeFailure();
     S() = State{};
 }
 
@@ -254,23 +291,27 @@ bool PrefsStore::Flush() {
         }
         return false;
     }
-    if (!s.dirty) return true;
-    json doc = json::object();
-    for (const auto& [key, value] : s.entries) {
-        if (const int* i = std::get_if<int>(&value)) {
-            doc[key] = *i;
-        } else {
-            doc[key] = std::get<std::string>(value);
-        }
-    }
-    const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
-    std::string why;
-    if (!AtomicFile::Write(FilePath(), text, &why)) {
-        Log::Error("Preferences file " + FilePath() + " could not be written (" + why + ")");
-        return false;
-    }
+    const bool failed = ReportFailedWrite();
+    if (!s.dirty) return !failed;
+    // The frame pays for a copy of the entries; the text is made on the writer's thread.
+    Writer().Submit(FilePath(), [entries = s.entries] { return FileText(entries); });
     s.dirty = false;
-    return true;
+    return !failed;
+}
+
+bool PrefsStore::WaitForWrites() {
+    Writer().Wait();
+    const bool failed = ReportFailedWrite();
+    return S().open && !failed;
+}
+
+void PrefsStore::SetWriteHook(std::function<void(const std::string& text)> hook) {
+    if (!hook) {
+        Writer().SetWriteHook(nullptr);
+        return;
+    }
+    Writer().SetWriteHook(
+        [hook = std::move(hook)](const std::string&, const std::string& text) { hook(text); });
 }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/render/font.h"
 
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,11 +21,111 @@ namespace engine {
 namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
+
+// The SDL_ttf functions the fonts use, from the library loaded at run time.
+struct Ttf {
+    decltype(&::TTF_Init) Init = nullptr;
+    decltype(&::TTF_WasInit) WasInit = nullptr;
+    decltype(&::TTF_OpenFont) OpenFont = nullptr;
+    decltype(&::TTF_CloseFont) CloseFont = nullptr;
+    decltype(&::TTF_SetFontSize) SetFontSize = nullptr;
+    decltype(&::TTF_FontLineSkip) FontLineSkip = nullptr;
+    decltype(&::TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
+    decltype(&::TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
+    std::string error;  // why the library is missing; empty when loaded
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& fn, std::string& error) {
+    fn = reinterpret_cast<F>(::dlsym(lib, name));
+    if (!fn && error.empty()) error = std::string("no ") + name + " in " + kTtfLibrary;
+    return fn != nullptr;
+}
+
+Ttf LoadTtf() {
+    Ttf t;
+    // Never closed: fonts and glyph surfaces may be in use until the process ends.
+    void* lib = ::dlopen(kTtfLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = ::dlerror();
+        t.error = why ? why : kTtfLibrary;
+        return t;
+    }
+    Bind(lib, "TTF_Init", t.Init, t.error);
+    Bind(lib, "TTF_WasInit", t.WasInit, t.error);
+    Bind(lib, "TTF_OpenFont", t.OpenFont, t.error);
+    Bind(lib, "TTF_CloseFont", t.CloseFont, t.error);
+    Bind(lib, "TTF_SetFontSize", t.SetFontSize, t.error);
+    Bind(lib, "TTF_FontLineSkip", t.FontLineSkip, t.error);
+    Bind(lib, "TTF_SetFontWrappedAlign", t.SetFontWrappedAlign, t.error);
+    Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", t.RenderUTF8_Blended_Wrapped, t.error);
+    return t;
+}
+
+// The library is loaded once, by whichever thread comes first: the helper started by
+// LoadLibraryAhead, or the main thread when it needs a font before the helper got going.
+struct Loader {
+    std::mutex mutex;
+    std::condition_variable loaded;
+    enum class EState { NotStarted, Loading, Done } state = EState::NotStarted;
+    Ttf ttf;
+
+    /// Loads unless another thread has begun; true when this call did the load.
+    bool LoadIfFirst() {
+        {
+            std::lock_guard lock(mutex);
+            if (state != EState::NotStarted) return false;
+            state = EState::Loading;
+        }
+        Ttf t = LoadTtf();
+        {
+            std::lock_guard lock(mutex);
+            ttf = std::move(t);
+            state = EState::Done;
+        }
+        loaded.notify_all();
+        return true;
+    }
+};
+
+Loader& TheLoader() {
+    // Never destroyed: a helper may still be loading when static objects go.
+    static auto* l = new Loader();
+    return *l;
+}
+
+/// The library's functions, loading it now or waiting for the load under way; nullptr
+/// when the library is missing.
+const Ttf* Library() {
+    Loader& l = TheLoader();
+    l.LoadIfFirst();
+    std::unique_lock lock(l.mutex);
+    l.loaded.wait(lock, [&] { return l.state == Loader::EState::Done; });
+    return l.ttf.error.empty() ? &l.ttf : nullptr;
+}
+
+}  // namespace
+
+struct Font::Face {
+    TTF_Font* ttf = nullptr;
+    int pixelSize = 0;  // the size the face is set to
+    ~Face() {
+        const Ttf* t = Library();
+        if (ttf && t && t->WasInit() > 0) t->CloseFont(ttf);
+    }
+};
+
+namespace {
 
 struct Cache {
     // A null entry remembers a file that failed, so the failure is logged once.
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts;
+    // One opened face per file: a face holds the file's tables and shaping data, which
+    // are the same at every size.
+    std::map<std::string, std::unique_ptr<Font::Face>> faces;
     bool ttfStarted = false;
+    bool libraryMissingLogged = false;
     bool defaultKnown = false;
     std::string defaultRoot;  // the content folder defaultPath was looked up in
     std::string defaultPath;
@@ -34,11 +138,16 @@ Cache& TheCache() {
 
 bool EnsureTtf() {
     Cache& c = TheCache();
-    if (c.ttfStarted || TTF_WasInit() > 0) {
-        c.ttfStarted = true;
-        return true;
+    if (c.ttfStarted) return true;
+    const Ttf* t = Library();
+    if (!t) {
+        if (!c.libraryMissingLogged) {
+            Log::Error("Font: the text library cannot be loaded: " + TheLoader().ttf.error);
+            c.libraryMissingLogged = true;
+        }
+        return false;
     }
-    if (TTF_Init() != 0) {
+    if (t->WasInit() <= 0 && t->Init() != 0) {
         Log::Error(std::string("Font: SDL_ttf did not start: ") + TTF_GetError());
         return false;
     }
@@ -48,9 +157,7 @@ bool EnsureTtf() {
 
 }  // namespace
 
-Font::~Font() {
-    if (_handle && TTF_WasInit() > 0) TTF_CloseFont(static_cast<TTF_Font*>(_handle));
-}
+Font::~Font() = default;
 
 Font* Font::Get(const std::string& file, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -58,16 +165,59 @@ Font* Font::Get(const std::string& file, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
     if (!EnsureTtf()) return nullptr;
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f) {
+    Face* face = nullptr;
+    if (auto it = c.faces.find(file); it != c.faces.end()) {
+        face = it->second.get();
+    } else if (TTF_Font* f =
+                   file.empty() ? nullptr : Library()->OpenFont(file.c_str(), pixelSize)) {
+        auto opened = std::make_unique<Face>();
+        opened->ttf = f;
+        opened->pixelSize = pixelSize;
+        face = opened.get();
+        c.faces.emplace(file, std::move(opened));
+    }
+    if (!face) {
         Log::Error("Font: cannot open \"" + file + "\" at " + std::to_string(pixelSize) +
                    " px: " + TTF_GetError());
         c.fonts.emplace(key, nullptr);
         return nullptr;
     }
-    auto* font = new Font(f, file, pixelSize);
+    auto* font = new Font(face, file, pixelSize);
     c.fonts.emplace(key, std::unique_ptr<Font>(font));
     return font;
+}
+
+namespace {
+/// The face set to the size (a font exists only once the library is loaded).
+TTF_Font* Sized(Font::Face& face, int pixelSize) {
+    const Ttf* t = Library();
+    // Setting the size drops the face's rendered glyphs; texts are cached as textures, so
+    // this happens when a new text comes at another size than the one before.
+    if (face.pixelSize != pixelSize && t->SetFontSize(face.ttf, pixelSize) == 0)
+        face.pixelSize = pixelSize;
+    return face.ttf;
+}
+}  // namespace
+
+void* Font::RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth) const {
+    TTF_Font* f = Sized(*_face, _pixelSize);
+    const Ttf* t = Library();
+    t->SetFontWrappedAlign(f, align == ETextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                              : align == ETextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+    const SDL_Color white{255, 255, 255, 255};
+    return t->RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white,
+                                         static_cast<Uint32>(std::max(wrapWidth, 0)));
+}
+
+void Font::LoadLibraryAhead() {
+    Loader& l = TheLoader();
+    {
+        std::lock_guard lock(l.mutex);
+        if (l.state != Loader::EState::NotStarted) return;
+    }
+    // Detached: the helper holds nothing but the never-destroyed loader.
+    std::thread([&l] { l.LoadIfFirst(); }).detach();
 }
 
 Font* Font::Default(int pixelSize) {
@@ -100,11 +250,12 @@ std::string Font::DefaultPath() {
 void Font::ClearCache() {
     Cache& c = TheCache();
     c.fonts.clear();
+    c.faces.clear();
     c.defaultKnown = false;
 }
 
 int Font::LineSkip() const {
-    return TTF_FontLineSkip(static_cast<TTF_Font*>(_handle));
+    return Library()->FontLineSkip(Sized(*_face, _pixelSize));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Fonts (TrueType through SDL_ttf), cached by file and pixel size.
+// Fonts (TrueType through SDL_ttf), cached by file and pixel size. SDL_ttf and the
+// libraries under it are loaded when the first font is opened, or ahead of that on a
+// helper thread (LoadLibraryAhead), so a program does not wait for them as it starts.
 #include <string>
 #include <utility>
 
@@ -8,8 +10,9 @@ namespace engine {
 /// Horizontal alignment of text lines and of the text block on its anchor point.
 enum class ETextAlign { Left = 0, Center = 1, Right = 2 };
 
-/// One font file opened at one pixel size. Fonts live in a process-wide cache until
-/// ClearCache(); hold them by pointer only between cache clears.
+/// One font file at one pixel size. Fonts live in a process-wide cache until ClearCache();
+/// hold them by pointer only between cache clears. The sizes of one file share one opened
+/// face, set to the size in use when a font's backend handle is taken.
 class Font {
 public:
     Font(const Font&) = delete;
@@ -26,6 +29,9 @@ public:
     static std::string DefaultPath();
     /// Closes every cached font.
     static void ClearCache();
+    /// Starts loading the text library on a helper thread and returns at once; the first
+    /// font then waits only for what is left of the load. Call early, from the main thread.
+    static void LoadLibraryAhead();
 
     /// The file the font was opened from.
     const std::string& File() const { return _file; }
@@ -33,13 +39,18 @@ public:
     int PixelSize() const { return _pixelSize; }
     /// Distance between baselines of consecutive lines, in pixels.
     int LineSkip() const;
-    /// The backend font (a TTF_Font*), for the render backend only.
-    void* Handle() const { return _handle; }
+    /// The text in white on transparent (an SDL_Surface* the caller frees), lines aligned
+    /// and wrapped at wrapWidth pixels (0: only at '\n'); nullptr when it renders to
+    /// nothing. For the render backend.
+    void* RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth) const;
+
+    /// The opened face one file's sizes share.
+    struct Face;
 
 private:
-    Font(void* handle, std::string file, int pixelSize)
-        : _handle(handle), _file(std::move(file)), _pixelSize(pixelSize) {}
-    void* _handle;
+    Font(Face* face, std::string file, int pixelSize)
+        : _face(face), _file(std::move(file)), _pixelSize(pixelSize) {}
+    Face* _face;  // owned by the cache
     std::string _file;
     int _pixelSize;
 };

@@ -1,18 +1,18 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/media_path.h"
+#include "engine/render/png_file.h"
 
 namespace engine {
 
@@ -29,12 +29,34 @@ struct TextEntry {
     std::int64_t lastUsed = 0;
 };
 
+struct MeasuredText {
+    Vector2 size;
+    std::int64_t lastUsed = 0;
+};
+
+/// The cache key of a text in a style (the colour is not part of it).
+std::string TextKey(const Font& font, const std::string& utf8, const TextStyle& style) {
+    std::string key;
+    key.reserve(font.File().size() + utf8.size() + 24);
+    key += font.File();
+    key += '\x1f';
+    key += std::to_string(font.PixelSize());
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(style.align));
+    key += '\x1f';
+    key += std::to_string(std::max(style.wrapWidth, 0));
+    key += '\x1f';
+    key += utf8;
+    return key;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     SDL_Window* window = nullptr;    // not owned
     SDL_Surface* surface = nullptr;  // owned, offscreen only
     SDL_Renderer* sdl = nullptr;
+    bool software = false;           // SDL's software backend draws the batches
 
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
@@ -47,6 +69,8 @@ struct Renderer::Impl {
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;  // null: failed
     std::unordered_map<std::string, const Texture*> sprites;  // by content path; null: failed
     std::unordered_map<std::string, TextEntry> texts;
+    // Sizes of texts measured but not drawn (a best fit tries several sizes).
+    std::unordered_map<std::string, MeasuredText> measured;
 
     ~Impl() {
         // Textures belong to the SDL renderer and must go before it.
@@ -63,7 +87,11 @@ struct Renderer::Impl {
         }
         SDL_Texture* tex =
             batchTexture ? static_cast<SDL_Texture*>(batchTexture->Handle()) : nullptr;
-        if (!tex) {
+        if (tex) {
+            DrawTriangles(tex, 0, indices.size());
+        } else if (software) {
+            DrawUntexturedInPieces();
+        } else {
             // Opaque batches skip blending: the same pixels, drawn faster.
             bool translucent = false;
             for (const RenderVertex& v : vertices)
@@ -72,21 +100,113 @@ struct Renderer::Impl {
                     break;
                 }
             SDL_SetRenderDrawBlendMode(sdl, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            DrawTriangles(nullptr, 0, indices.size());
         }
+        ++drawCalls;
+        vertices.clear();
+        indices.clear();
+    }
+
+    /// Sends the batch's triangles [first, first + count) (indices) to the backend.
+    void DrawTriangles(SDL_Texture* tex, std::size_t first, std::size_t count) {
         const RenderVertex* v = vertices.data();
         int rc = SDL_RenderGeometryRaw(sdl, tex, &v->position.x, sizeof(RenderVertex),
                                        reinterpret_cast<const SDL_Color*>(&v->color),
                                        sizeof(RenderVertex), &v->uv.x, sizeof(RenderVertex),
-                                       static_cast<int>(vertices.size()), indices.data(),
-                                       static_cast<int>(indices.size()), sizeof(int));
+                                       static_cast<int>(vertices.size()), indices.data() + first,
+                                       static_cast<int>(count), sizeof(int));
         if (rc != 0 && !drawFailureLogged) {
             // Once: a backend that refuses one batch usually refuses every frame.
             Log::Error(std::string("Renderer: drawing failed: ") + SDL_GetError());
             drawFailureLogged = true;
         }
-        ++drawCalls;
-        vertices.clear();
-        indices.clear();
+    }
+
+    bool Translucent(std::size_t triangle) const {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (vertices[static_cast<std::size_t>(indices[triangle + k])].color.a != 255)
+                return true;
+        return false;
+    }
+
+    /// True when the two triangles from index `first` on cover an axis-aligned rectangle
+    /// in one colour; gives the pixels whose centres it covers and the colour.
+    bool AsRectangle(std::size_t first, SDL_Rect& pixels, Color32& color) const {
+        const RenderVertex& v0 = vertices[static_cast<std::size_t>(indices[first])];
+        float x[2] = {v0.position.x, v0.position.x}, y[2] = {v0.position.y, v0.position.y};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const RenderVertex& v = vertices[static_cast<std::size_t>(indices[first + k])];
+            if (std::memcmp(&v.color, &v0.color, sizeof v.color) != 0) return false;
+            x[0] = std::min(x[0], v.position.x);
+            x[1] = std::max(x[1], v.position.x);
+            y[0] = std::min(y[0], v.position.y);
+            y[1] = std::max(y[1], v.position.y);
+        }
+        // Every corner of each triangle on the box, no triangle flat, and the two sharing
+        // one diagonal: then together they cover the box exactly once.
+        int corner[2][3];
+        for (std::size_t t = 0; t < 2; ++t) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vector2& p = vertices[static_cast<std::size_t>(indices[first + 3 * t + k])].position;
+                const int cx = p.x == x[0] ? 0 : p.x == x[1] ? 1 : -1;
+                const int cy = p.y == y[0] ? 0 : p.y == y[1] ? 2 : -1;
+                if (cx < 0 || cy < 0) return false;
+                corner[t][k] = cx + cy;
+            }
+            if (corner[t][0] == corner[t][1] || corner[t][1] == corner[t][2] ||
+                corner[t][0] == corner[t][2])
+                return false;
+        }
+        const int missing0 = 6 - corner[0][0] - corner[0][1] - corner[0][2];
+        const int missing1 = 6 - corner[1][0] - corner[1][1] - corner[1][2];
+        // Corners are 0..3, opposite corners sum to 3: each triangle lacks one corner, and
+        // the two lack opposite ones.
+        if (missing0 + missing1 != 3 || x[1] <= x[0] || y[1] <= y[0]) return false;
+        // The pixels the software triangle filler covers: it cuts its corners to whole
+        // pixels (towards zero) and fills from the first edge up to the second.
+        const int px0 = static_cast<int>(x[0]), px1 = static_cast<int>(x[1]);
+        const int py0 = static_cast<int>(y[0]), py1 = static_cast<int>(y[1]);
+        pixels = {px0, py0, px1 - px0, py1 - py0};
+        color = v0.color;
+        return true;
+    }
+
+    /// The software backend fills every triangle pixel by pixel, and a blended one through a
+    /// temporary surface the size of its bounds; a rectangle it fills directly. So the
+    /// batch goes out as rectangles where two triangles make one, the rest in runs of
+    /// opaque or translucent triangles, all in the batch's order.
+    void DrawUntexturedInPieces() {
+        const std::size_t n = indices.size();
+        std::size_t runStart = 0;
+        bool runTranslucent = false;
+        auto endRun = [&](std::size_t end) {
+            if (end <= runStart) return;
+            SDL_SetRenderDrawBlendMode(sdl, runTranslucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            DrawTriangles(nullptr, runStart, end - runStart);
+        };
+        for (std::size_t i = 0; i + 3 <= n;) {
+            SDL_Rect rect;
+            Color32 c;
+            if (i + 6 <= n && AsRectangle(i, rect, c)) {
+                endRun(i);
+                if (rect.w > 0 && rect.h > 0) {
+                    SDL_SetRenderDrawBlendMode(sdl, c.a != 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRect(sdl, &rect);
+                }
+                i += 6;
+                runStart = i;
+                continue;
+            }
+            const bool translucent = Translucent(i);
+            if (i > runStart && translucent != runTranslucent) {
+                endRun(i);
+                runStart = i;
+            }
+            if (i == runStart) runTranslucent = translucent;
+            i += 3;
+        }
+        endRun(n - n % 3);
     }
 
     std::unique_ptr<Texture> MakeTexture(SDL_Surface* s) {
@@ -102,6 +222,12 @@ struct Renderer::Impl {
         for (auto it = texts.begin(); it != texts.end();) {
             if (frameIndex - it->second.lastUsed > kTextKeepFrames)
                 it = texts.erase(it);
+            else
+                ++it;
+        }
+        for (auto it = measured.begin(); it != measured.end();) {
+            if (frameIndex - it->second.lastUsed > kTextKeepFrames)
+                it = measured.erase(it);
             else
                 ++it;
         }
@@ -128,6 +254,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
         Log::Error(std::string("Renderer: cannot make the software renderer: ") + SDL_GetError());
         return nullptr;
     }
+    impl->software = true;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -147,6 +274,8 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(void* sdlWindow, bool vsync)
                    SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    impl->software = SDL_GetRendererInfo(impl->sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -187,6 +316,7 @@ bool Renderer::ResizeOffscreen(int width, int height) {
     m.sprites.clear();
     m.textures.clear();
     m.texts.clear();
+    m.measured.clear();
     SDL_DestroyRenderer(m.sdl);
     SDL_FreeSurface(m.surface);
     m.sdl = r;
@@ -290,13 +420,19 @@ const Texture* Renderer::LoadTexture(const std::string& file) {
     Impl& m = *_impl;
     if (auto it = m.textures.find(file); it != m.textures.end()) return it->second.get();
     std::unique_ptr<Texture> tex;
-    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string why;
+    if (!PngFile::Read(file, w, h, pixels, why)) {
+        Log::Error("Renderer: cannot load image \"" + file + "\": " + why);
+    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+                   pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {
         tex = m.MakeTexture(s);
         SDL_FreeSurface(s);
         if (!tex)
             Log::Error("Renderer: cannot make a texture of \"" + file + "\": " + SDL_GetError());
     } else {
-        Log::Error("Renderer: cannot load image \"" + file + "\": " + IMG_GetError());
+        Log::Error("Renderer: cannot load image \"" + file + "\": " + SDL_GetError());
     }
     const Texture* raw = tex.get();
     m.textures.emplace(file, std::move(tex));
@@ -328,29 +464,13 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
     Font* font = style.font ? style.font : Font::Default(style.pixelSize);
     if (!font) return nullptr;
     Impl& m = *_impl;
-    std::string key;
-    key.reserve(font->File().size() + utf8.size() + 24);
-    key += font->File();
-    key += '\x1f';
-    key += std::to_string(font->PixelSize());
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(style.align));
-    key += '\x1f';
-    key += std::to_string(std::max(style.wrapWidth, 0));
-    key += '\x1f';
-    key += utf8;
+    std::string key = TextKey(*font, utf8, style);
     auto it = m.texts.find(key);
     if (it == m.texts.end()) {
-        auto* f = static_cast<TTF_Font*>(font->Handle());
-        int align = style.align == ETextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                    : style.align == ETextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT;
-        TTF_SetFontWrappedAlign(f, align);
         // Rendered white; the vertex colour tints it, so a colour change costs nothing.
-        SDL_Color white{255, 255, 255, 255};
         TextEntry e;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-            f, utf8.c_str(), white, static_cast<Uint32>(std::max(style.wrapWidth, 0)));
+        auto* s = static_cast<SDL_Surface*>(
+            font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)));
         if (s) {
             e.texture = m.MakeTexture(s);
             if (!e.texture)
@@ -365,9 +485,29 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
 }
 
 Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style) {
-    const Texture* t = TextTexture(utf8, style);
-    if (!t) return {};
-    return {static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    if (utf8.empty()) return {};
+    Font* font = style.font ? style.font : Font::Default(style.pixelSize);
+    if (!font) return {};
+    Impl& m = *_impl;
+    std::string key = TextKey(*font, utf8, style);
+    if (auto drawn = m.texts.find(key); drawn != m.texts.end()) {
+        const Texture* t = drawn->second.texture.get();
+        return t ? Vector2{static_cast<float>(t->Width()), static_cast<float>(t->Height())}
+                 : Vector2{};
+    }
+    auto it = m.measured.find(key);
+    if (it == m.measured.end()) {
+        // Rendered to be measured, then dropped: no texture is kept for a size only tried.
+        MeasuredText e;
+        if (auto* s = static_cast<SDL_Surface*>(
+                font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)))) {
+            e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+        it = m.measured.emplace(std::move(key), e).first;
+    }
+    it->second.lastUsed = m.frameIndex;
+    return it->second.size;
 }
 
 void Renderer::DrawText(const std::string& utf8, Vector2 anchor, const TextStyle& style) {
@@ -411,19 +551,24 @@ bool Renderer::SavePng(const std::string& path) {
     Impl& m = *_impl;
     m.Flush();
     SDL_RenderFlush(m.sdl);
-    int rc = -1;
+    bool ok = false;
+    std::string why;
     if (m.surface) {
-        rc = IMG_SavePNG(m.surface, path.c_str());
+        // The offscreen surface is ARGB8888, the layout the PNG writer takes.
+        ok = PngFile::Write(path, m.surface->w, m.surface->h, m.surface->pixels, m.surface->pitch,
+                            why);
     } else {
-        int w = Width(), h = Height();
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                      s->pitch) == 0)
-            rc = IMG_SavePNG(s, path.c_str());
-        if (s) SDL_FreeSurface(s);
+        const int w = Width(), h = Height();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 0)) *
+                                          static_cast<std::size_t>(std::max(h, 0)));
+        if (pixels.empty() || SDL_RenderReadPixels(m.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                   pixels.data(), w * 4) != 0)
+            why = SDL_GetError();
+        else
+            ok = PngFile::Write(path, w, h, pixels.data(), w * 4, why);
     }
-    if (rc != 0) {
-        Log::Error("Renderer: cannot write \"" + path + "\": " + SDL_GetError());
+    if (!ok) {
+        Log::Error("Renderer: cannot write \"" + path + "\": " + why);
         return false;
     }
     return true;

@@ -70,7 +70,8 @@ public:
     void Flush();
     /// Flushes; a window shows the frame, the offscreen surface keeps it for reading.
     void EndFrame();
-    /// Geometry calls sent to the backend since BeginFrame.
+    /// Batches sent to the backend since BeginFrame (the software backend takes one
+    /// batch in a few calls: rectangles, opaque and translucent runs).
     int DrawCalls() const;
     /// Frames begun since creation.
     std::int64_t FrameIndex() const;
@@ -101,7 +102,7 @@ public:
     void ClearClipRect();
 
     // Textures --------------------------------------------------------------------
-    /// The image file (PNG and the other SDL_image formats), cached by path for the
+    /// The PNG image file, cached by path for the
     /// renderer's life. nullptr when it does not load (logged once).
     const Texture* LoadTexture(const std::string& file);
     /// A content-relative image ("sprites/ball.png", ".png" added when the name has no

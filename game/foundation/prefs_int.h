@@ -23,7 +23,7 @@ public:
     /// SetValue(Value() + delta); the sum wraps around like the platform's int.
     void Add(int delta);
 
-    /// Raised after a change has been written, with the new value.
+    /// Raised after a change has been flushed, with the new value.
     engine::Event<int> OnChanged;
 
 private:

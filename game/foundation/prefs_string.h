@@ -21,7 +21,7 @@ public:
     /// flushes the store and then raises OnChanged with it.
     void SetValue(const std::string& value);
 
-    /// Raised after a change has been written, with the new text.
+    /// Raised after a change has been flushed, with the new text.
     engine::Event<const std::string&> OnChanged;
 
 private:

@@ -54,6 +54,8 @@ engine::Routine Loading::AnimationRoutine() {
 }
 
 engine::Routine Loading::LoadingRoutine() {
+    // The loading screen is shown first; the game scene loads behind it from the next frame.
+    co_await engine::NextFrame{};
     auto load = engine::World::LoadSceneAsync(_sceneToLoad, true);
     // Waits are named locals: GCC 12 destroys a lambda temporary in a co_await operand twice.
     engine::WaitUntil loaded([load] { return load->isDone; });

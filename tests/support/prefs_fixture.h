@@ -36,8 +36,10 @@ protected:
         engine::Statics::ResetAll();
         ASSERT_TRUE(engine::PrefsStore::Open(dir.Path()));
     }
-    /// The preferences file as it is on disk (discarded when missing or unreadable).
+    /// The preferences file as it is on disk once every flushed snapshot was written
+    /// (discarded when missing or unreadable).
     nlohmann::json Disk() const {
+        engine::PrefsStore::WaitForWrites();
         return nlohmann::json::parse(TempFolder::ReadFile(dir.File("prefs.json")), nullptr, false);
     }
 

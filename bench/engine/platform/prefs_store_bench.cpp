@@ -1,5 +1,8 @@
-// Cost of the preferences store's synced flush and of the profile record's JSON, with a
-// store shaped like the game's: the eleven values, a few dozen store items, the profile.
+// Cost of the preferences store's flush and of the profile record's JSON, with a store
+// shaped like the game's: the eleven values, a few dozen store items, the profile.
+//
+//   PrefsFlushOneChange        what the frame pays: the snapshot handed to the writer
+//   PrefsFlushOneChangeToDisk  the same change waited for until it is synced on disk
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -39,8 +42,8 @@ void FillLikeTheGame() {
     engine::PrefsStore::SetString("Kelvane_ProfileData", engine::JsonRecord::ToJson(d));
 }
 
-/// One changed value written and synced: what every coin or key change costs.
-void BM_PrefsFlushOneChange(benchmark::State& state) {
+/// One changed value flushed, as every coin or key change is; toDisk waits for the sync.
+void FlushOneChange(benchmark::State& state, bool toDisk) {
     engine::Log::SetConsoleEnabled(false);
     const std::string folder = MakeFolder();
     engine::PrefsStore::Open(folder);
@@ -49,11 +52,17 @@ void BM_PrefsFlushOneChange(benchmark::State& state) {
     for (auto _ : state) {
         engine::PrefsStore::SetInt("SoftCurrency", ++coins);
         benchmark::DoNotOptimize(engine::PrefsStore::Flush());
+        if (toDisk) benchmark::DoNotOptimize(engine::PrefsStore::WaitForWrites());
     }
     engine::PrefsStore::Reset();
     std::filesystem::remove_all(folder);
 }
+
+void BM_PrefsFlushOneChange(benchmark::State& state) { FlushOneChange(state, false); }
 BENCHMARK(BM_PrefsFlushOneChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PrefsFlushOneChangeToDisk(benchmark::State& state) { FlushOneChange(state, true); }
+BENCHMARK(BM_PrefsFlushOneChangeToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Opening the store: reading and checking the file.
 void BM_PrefsOpen(benchmark::State& state) {

@@ -87,5 +87,27 @@ TEST_F(SceneFiles, BadSceneFailsCleanlyWithItsContentError) {
     EXPECT_EQ(log.Count(LogLevel::Error, "bad scene name \"../templates/coin\""), 1);
 }
 
+TEST_F(SceneFiles, AReadAheadSceneBuildsAsOneReadAtLoadAndOnlyForItsName) {
+    LogCapture log;
+    SceneFileLoader::ReadAhead("Board");
+    Scene* board = World::LoadScene("Board");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetRootObjects().size(), 2u);
+    EXPECT_EQ(Journal(), (Lines{"Manager.Awake", "Manager.OnEnable", "Basket.Awake", "Basket.OnEnable"}));
+    EXPECT_EQ(SceneObject::Find("Manager")->GetComponent<TestRecorder>()->_peer.Get(),
+              SceneObject::Find("Basket")->GetComponent<TestRecorder>());
+
+    // Another scene's load reads its own file; the one read ahead waits for its turn.
+    SceneFileLoader::ReadAhead("Menu");
+    ASSERT_NE(World::LoadScene("Board"), nullptr);
+    EXPECT_EQ(SceneObject::Find("MenuRoot"), nullptr);
+    ASSERT_NE(World::LoadScene("Menu"), nullptr);
+    EXPECT_NE(SceneObject::Find("MenuRoot"), nullptr);
+
+    SceneFileLoader::ReadAhead("Missing");
+    EXPECT_EQ(World::LoadScene("Missing", true), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, FixtureFile("scenes/Missing") + ": file not found"), 1);
+}
+
 }  // namespace
 }  // namespace contenttest

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -37,7 +41,11 @@ protected:
         PrefsStore::Reset();
         return PrefsStore::Open(dir.Path());
     }
-    std::string FileText() const { return TempFolder::ReadFile(dir.File("prefs.json")); }
+    /// The file once every flushed snapshot was written.
+    std::string FileText() const {
+        PrefsStore::WaitForWrites();
+        return TempFolder::ReadFile(dir.File("prefs.json"));
+    }
 
     TempFolder dir;
 };
@@ -90,6 +98,7 @@ TEST_F(PrefsStoreTest, IntAndTextEntriesReplaceEachOtherAndReadAsDefaultAcrossKi
 TEST_F(PrefsStoreTest, FlushLeavesOnlyTheFileAndOpenRemovesATornTemporary) {
     PrefsStore::SetInt("coins", 5);
     ASSERT_TRUE(PrefsStore::Flush());
+    ASSERT_TRUE(PrefsStore::WaitForWrites());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
 
     // What a crash in the middle of a flush leaves: the old file and a partial temporary.
@@ -120,12 +129,101 @@ TEST_F(PrefsStoreTest, AFailedWriteIsReportedAndRetriedByTheNextFlush) {
     PrefsStore::SetInt("coins", 3);
     std::filesystem::remove_all(dir.Path());
     LogCapture log;
-    EXPECT_FALSE(PrefsStore::Flush());
+    EXPECT_TRUE(PrefsStore::Flush());  // handed over; the disk has not been tried yet
+    EXPECT_FALSE(PrefsStore::WaitForWrites());
     EXPECT_EQ(log.Count(LogLevel::Error, "could not be written"), 1);
+    EXPECT_TRUE(PrefsStore::WaitForWrites()) << "a failure is reported once";
 
+    // Nothing changed since, yet the entries go again.
     std::filesystem::create_directories(dir.Path());
     EXPECT_TRUE(PrefsStore::Flush());
+    EXPECT_TRUE(PrefsStore::WaitForWrites());
     EXPECT_EQ(FileText(), "{\"coins\":3}");
+}
+
+// A gate the writer's thread waits at before each write, so a test decides when the disk
+// moves. Waits give up after a while, so a flush that waited for the disk fails the test
+// instead of hanging it.
+class WriterGate {
+public:
+    WriterGate() {
+        PrefsStore::SetWriteHook([this](const std::string& text) {
+            std::unique_lock lock(_mutex);
+            _written.push_back(text);
+            _arrived.notify_all();
+            _open.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
+        });
+    }
+    ~WriterGate() {
+        Release();
+        PrefsStore::WaitForWrites();
+        PrefsStore::SetWriteHook(nullptr);
+    }
+    /// Waits until the writer holds at the gate with its n-th text.
+    bool Reached(std::size_t n) {
+        std::unique_lock lock(_mutex);
+        return _arrived.wait_for(lock, std::chrono::seconds(10), [&] { return _written.size() >= n; });
+    }
+    void Release() {
+        std::lock_guard lock(_mutex);
+        _released = true;
+        _open.notify_all();
+    }
+    /// The texts the writer took up, in order.
+    std::vector<std::string> Written() {
+        std::lock_guard lock(_mutex);
+        return _written;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _arrived, _open;
+    std::vector<std::string> _written;
+    bool _released = false;
+};
+
+TEST_F(PrefsStoreTest, FlushHandsOverWithoutWaitingAndTheLatestSnapshotWins) {
+    WriterGate gate;
+    PrefsStore::SetInt("coins", 1);
+    ASSERT_TRUE(PrefsStore::Flush());
+    ASSERT_TRUE(gate.Reached(1));
+    // The writer is held at the disk; flushes go on returning and queue their snapshots.
+    EXPECT_TRUE(dir.Names().empty());
+    PrefsStore::SetInt("coins", 2);
+    EXPECT_TRUE(PrefsStore::Flush());
+    PrefsStore::SetInt("coins", 3);
+    PrefsStore::SetString("name", "x");
+    EXPECT_TRUE(PrefsStore::Flush());
+    EXPECT_TRUE(dir.Names().empty()) << "nothing reached the disk while the writer was held";
+    EXPECT_EQ(gate.Written().size(), 1u);
+
+    gate.Release();
+    ASSERT_TRUE(PrefsStore::WaitForWrites());
+    // The snapshot that was overtaken while it waited is never written.
+    EXPECT_EQ(gate.Written(), (std::vector<std::string>{"{\"coins\":1}", "{\"coins\":3,\"name\":\"x\"}"}));
+    EXPECT_EQ(TempFolder::ReadFile(dir.File("prefs.json")), "{\"coins\":3,\"name\":\"x\"}");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsStoreTest, CloseAndResetFinishTheFlushedWritesFirst) {
+    for (bool close : {true, false}) {
+        SCOPED_TRACE(close ? "Close" : "Reset");
+        PrefsStore::SetWriteHook(
+            [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+        PrefsStore::SetInt("flushed", close ? 1 : 2);
+        ASSERT_TRUE(PrefsStore::Flush());
+        PrefsStore::SetInt("unflushed", 5);
+        if (close)
+            PrefsStore::Close();
+        else
+            PrefsStore::Reset();
+        PrefsStore::SetWriteHook(nullptr);
+        // Read straight away: whatever the store handed over is on disk already.
+        const std::string expected = close ? "{\"flushed\":1,\"unflushed\":5}" : "{\"flushed\":2}";
+        EXPECT_EQ(TempFolder::ReadFile(dir.File("prefs.json")), expected);
+        ASSERT_TRUE(PrefsStore::Open(dir.Path()));
+        PrefsStore::DeleteKey("unflushed");
+    }
 }
 
 TEST_F(PrefsStoreTest, ClosedStoreKeepsEntriesInMemoryAndSaysSoOnce) {

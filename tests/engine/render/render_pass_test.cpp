@@ -1,11 +1,13 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "engine/render/png_file.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_test_fixture.h"
 
@@ -220,13 +222,11 @@ protected:
         std::filesystem::create_directories(_dir / "sprites");
         MediaPath::SetRoot(_dir.string());
         // A 4x2 image: left half white, right half pure green.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        SDL_Rect right{2, 0, 2, 2};
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (_dir / "sprites" / "half.png").string().c_str()), 0);
-        SDL_FreeSurface(s);
+        const std::uint32_t w = 0xFFFFFFFFu, g = 0xFF00FF00u;
+        const std::uint32_t pixels[8] = {w, w, g, g, w, w, g, g};
+        std::string why;
+        ASSERT_TRUE(PngFile::Write((_dir / "sprites" / "half.png").string(), 4, 2, pixels, 16, why))
+            << why;
     }
     void TearDown() override {
         RenderTest::TearDown();
@@ -277,19 +277,13 @@ TEST_F(RenderPass, ScreenshotIsAPngOfTheTargetSize) {
                 ("kelvane_shot_" +
                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
-    SDL_Surface* img = IMG_Load(path.string().c_str());
-    ASSERT_NE(img, nullptr) << IMG_GetError();
-    EXPECT_EQ(img->w, kWidth);
-    EXPECT_EQ(img->h, kHeight);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
-    const auto* px =
-        static_cast<const Uint8*>(rgba->pixels) + (kHeight / 2) * rgba->pitch + (kWidth / 2) * 4;
-    EXPECT_EQ(px[0], 255);
-    EXPECT_EQ(px[1], 0);
-    EXPECT_EQ(px[2], 0);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(img);
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string why;
+    ASSERT_TRUE(PngFile::Read(path.string(), w, h, pixels, why)) << why;
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(kHeight / 2 * kWidth + kWidth / 2)], 0xFFFF0000u);
     std::filesystem::remove(path);
 }
 
@@ -357,10 +351,12 @@ TEST(RenderWindow, DrawsIntoADummyWindow) {
                 ("kelvane_window_" +
                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(RenderSystem::SaveScreenshot(path.string()));
-    SDL_Surface* img = IMG_Load(path.string().c_str());
-    ASSERT_NE(img, nullptr);
-    EXPECT_EQ(img->w, 36);
-    SDL_FreeSurface(img);
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string why;
+    ASSERT_TRUE(PngFile::Read(path.string(), width, height, pixels, why)) << why;
+    EXPECT_EQ(width, 36);
+    EXPECT_EQ(height, 64);
     std::filesystem::remove(path);
     RenderSystem::Shutdown();
     World::Reset();

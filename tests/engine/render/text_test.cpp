@@ -122,4 +122,33 @@ TEST_F(Text, TextureIsReusedUntilTheTextChanges) {
     EXPECT_GT(b->Width(), a->Width());
 }
 
+TEST_F(Text, SizesOfOneFileTakeTurnsAndEachKeepsItsOwnMeasure) {
+    Renderer& r = Target();
+    Font* small = Font::Default(12);
+    Font* big = Font::Default(40);
+    ASSERT_TRUE(small && big);
+    EXPECT_NE(small, big);
+    const int smallSkip = small->LineSkip(), bigSkip = big->LineSkip();
+    EXPECT_GT(bigSkip, 2 * smallSkip);
+    // Every text is new, so each is drawn at its size right after the other size was.
+    int smallHeight = 0, bigHeight = 0;
+    for (int i = 0; i < 3; ++i) {
+        TextStyle s, b;
+        s.font = small;
+        b.font = big;
+        const Texture* ts = r.TextTexture("Ag " + std::to_string(i), s);
+        const Texture* tb = r.TextTexture("Ag " + std::to_string(i), b);
+        ASSERT_TRUE(ts && tb);
+        if (i == 0) {
+            smallHeight = ts->Height();
+            bigHeight = tb->Height();
+        }
+        EXPECT_EQ(ts->Height(), smallHeight) << i;
+        EXPECT_EQ(tb->Height(), bigHeight) << i;
+        EXPECT_EQ(small->LineSkip(), smallSkip);
+        EXPECT_EQ(big->LineSkip(), bigSkip);
+    }
+    EXPECT_GT(bigHeight, 2 * smallHeight);
+}
+
 }  // namespace

@@ -166,6 +166,7 @@ TEST_F(DevSettings, UnlockAllSkinsSavesEverySkinUnlockedOnDisk) {
     ASSERT_GT(lockedBefore, 0);
 
     Press(Control("Window/Skins/Unlock"));
+    ASSERT_TRUE(engine::PrefsStore::WaitForWrites());
     const nlohmann::json disk = nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
     for (const auto& ref : skins->Skins()) {
         SCOPED_TRACE(ref.path);

@@ -1,6 +1,7 @@
 // A writer process that changes preference values and saves the profile in a tight loop is
-// killed at random moments; every time, the store must reopen whole, each value at its
-// last flushed state or at the one that was being flushed.
+// killed at random moments; every time, the store must reopen whole, at the state after one
+// of the writer's steps: never torn, never a mix of steps, never older than a step whose
+// write the writer had waited for, never newer than the step being flushed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -31,10 +32,19 @@ namespace {
 constexpr int kKinds = 4;  // soft currency, selected item, profile, int array
 constexpr const char* kProfileKey = "Kelvane_ProfileData";
 constexpr const char* kArrayKey = "Recent";
-constexpr int kReady = -1;  // sent once the writer has opened the store
+constexpr int kReady = -1;      // sent once the writer has opened the store
+constexpr int kDurableEvery = 8;  // steps between the writer's waits for the disk
+
+/// What the writer sends: a step whose flush has returned, and whether the writer had
+/// waited for it to be on disk.
+struct Progress {
+    int step = 0;
+    int durable = 0;
+};
 
 /// Runs in the child: step after step, one flushed change each, reporting every step whose
-/// flush has returned. Never returns.
+/// flush has returned, and every few steps waiting for the disk and reporting that too.
+/// Never returns.
 [[noreturn]] void RunWriter(const std::string& folder, int firstStep, int progressFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     engine::Log::SetConsoleEnabled(false);
@@ -43,7 +53,7 @@ constexpr int kReady = -1;  // sent once the writer has opened the store
     kelvane::Profile profile;
     profile.Load();
     kelvane::PrefsIntArray recent(kArrayKey);
-    const int ready = kReady;
+    const Progress ready{kReady, 0};
     if (::write(progressFd, &ready, sizeof ready) != sizeof ready) ::_exit(3);
     for (int step = firstStep; step < firstStep + 1'000'000; ++step) {
         switch (step % kKinds) {
@@ -62,7 +72,9 @@ constexpr int kReady = -1;  // sent once the writer has opened the store
                 recent.SetValue(std::vector<int>{step, -step});
                 break;
         }
-        if (::write(progressFd, &step, sizeof step) != sizeof step) ::_exit(3);
+        Progress report{step, 0};
+        if (step % kDurableEvery == 0) report.durable = PrefsStore::WaitForWrites() ? 1 : 0;
+        if (::write(progressFd, &report, sizeof report) != sizeof report) ::_exit(3);
     }
     ::_exit(4);  // never killed: the parent reports it
 }
@@ -118,8 +130,9 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
     // runs here (sanitizers and a loaded machine slow it down).
     int maxDelayUs = 4000;
     const int kKills = 500;
-    int done = 0;  // steps known to be on disk
-    int inFlightSeen = 0;
+    int done = 0;  // the step the file was found at
+    int inFlightSeen = 0;  // kills that left the step being flushed
+    int laggingSeen = 0;   // kills that left the file behind the flushes that had returned
 
     for (int round = 0; round < kKills; ++round) {
         int fds[2];
@@ -134,9 +147,9 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
         // Half the kills count from the fork, so some land while the writer starts up; the
         // others from the writer's first report, so a slow start (sanitizers) still leaves
         // most of them among the flushes.
-        int step = 0;
+        Progress got;
         if (round % 2 == 1) {
-            if (::read(fds[0], &step, sizeof step) != sizeof step || step != kReady) {
+            if (::read(fds[0], &got, sizeof got) != sizeof got || got.step != kReady) {
                 ::kill(child, SIGKILL);
                 ::waitpid(child, nullptr, 0);
                 FAIL() << "the writer did not start";
@@ -151,28 +164,41 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
             << "the writer ended by itself with status " << status;
 
         const int before = done;
-        int reported = done;
-        while (::read(fds[0], &step, sizeof step) == sizeof step) {
-            if (step != kReady) reported = step;
-        }
-        if (round % 2 == 1) {
-            if (reported == before) maxDelayUs = std::min(maxDelayUs * 5 / 4, 100'000);
-            if (reported > before + 3) maxDelayUs = std::max(maxDelayUs * 4 / 5, 500);
+        int reported = done;  // the last step whose flush returned
+        int durable = done;   // the last step the writer saw on disk
+        while (::read(fds[0], &got, sizeof got) == sizeof got) {
+            if (got.step == kReady) continue;
+            reported = got.step;
+            if (got.durable) durable = got.step;
         }
         ::close(fds[0]);
 
         engine::LogCapture log;
         ASSERT_TRUE(PrefsStore::Open(dir.Path())) << "round " << round;
         ASSERT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Lines().front().text;
-        std::string whyFlushed, whyInFlight;
-        if (StoreIsAtStep(reported, whyFlushed)) {
-            done = reported;
-        } else if (StoreIsAtStep(reported + 1, whyInFlight)) {
-            done = reported + 1;
-            ++inFlightSeen;
-        } else {
-            FAIL() << "round " << round << ": after step " << reported << " the store differs in"
-                   << whyFlushed << "; from step " << reported + 1 << " in" << whyInFlight;
+        // The newest step first: the file holds the state after exactly one of them.
+        int found = -1;
+        std::string whyNewest, whyOldest;
+        for (int s = reported + 1; s >= durable && found < 0; --s) {
+            std::string why;
+            if (StoreIsAtStep(s, why)) found = s;
+            if (s == reported + 1) whyNewest = why;
+            if (s == durable) whyOldest = why;
+        }
+        if (found < 0) {
+            FAIL() << "round " << round << ": no step from " << durable << " (on disk) to "
+                   << reported + 1 << " (being flushed) matches the store; from step "
+                   << reported + 1 << " it differs in" << whyNewest << ", from step " << durable
+                   << " in" << whyOldest;
+        }
+        if (found == reported + 1) ++inFlightSeen;
+        if (found < reported) ++laggingSeen;
+        done = found;
+        // Kills should land among the disk's writes: later when none got through, sooner
+        // when a round got through many.
+        if (round % 2 == 1) {
+            if (found == before) maxDelayUs = std::min(maxDelayUs * 5 / 4, 100'000);
+            if (found > before + 3) maxDelayUs = std::max(maxDelayUs * 4 / 5, 500);
         }
         PrefsStore::Reset();  // read only: the next writer starts from the file
         // Only the store's own file (none before the first flush): no temporary left over.
@@ -182,6 +208,7 @@ TEST_F(PersistenceCrash, KilledWriterLeavesEveryValueFlushedOrInFlightNeverTorn)
     }
     RecordProperty("steps", done);
     RecordProperty("inFlightKills", inFlightSeen);
+    RecordProperty("laggingKills", laggingSeen);
     // Proof that the kills met real writing; a loaded machine (sanitizers, parallel tests)
     // leaves far fewer steps than a quiet one, so the bar is low.
     EXPECT_GT(done, 10) << "the writers hardly wrote anything";

@@ -23,7 +23,7 @@ namespace {
 
 using PrefsValues = testing_support::PrefsFixture;
 
-TEST_F(PrefsValues, IntWritesOnlyOnChangeAndRaisesAfterTheStoreIsOnDisk) {
+TEST_F(PrefsValues, IntWritesOnlyOnChangeAndRaisesAfterTheFlush) {
     PrefsInt coins("Coins");
     EXPECT_EQ(coins.Value(), 0);
     EXPECT_FALSE(PrefsStore::HasKey("Coins"));
