@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -173,6 +174,9 @@ void Report(const EndRecord& e) {
     const int nextPool = profile ? profile->LevelManagerSelection() : 0;
     std::FILE* out = ReportOutput();
     if (!out) return;
+    // A reported end is a saved one: the flushes made while the end was handled reach the
+    // disk before the line is printed (the bot's run waits; a player's frame does not).
+    engine::PrefsStore::WaitForWrites();
     std::fprintf(out,
                  "level-end level=%d stage=%d pool=%s board=%s win=%d frames=%lld next-level=%d "
                  "next-pool=%s coins=%d keys=%d\n",

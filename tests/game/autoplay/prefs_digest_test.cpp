@@ -20,6 +20,7 @@ TEST_F(PrefsDigestTest, TheStoreAndItsFlushedFileReadTheSame) {
     engine::PrefsStore::SetString("SelectedStoreItem", "skin_beach");
     engine::PrefsStore::SetString("Empty", "");
     ASSERT_TRUE(engine::PrefsStore::Flush());
+    ASSERT_TRUE(engine::PrefsStore::WaitForWrites());
     const std::string store = PrefsDigest::OfStore();
     EXPECT_EQ(store.rfind("entries=4 digest=", 0), 0u) << store;
     EXPECT_EQ(PrefsDigest::OfFile(engine::PrefsStore::FilePath()), store);

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/platform/json_record.h"
+#include "engine/platform/prefs_store.h"
 #include "game/foundation/profile.h"
 #include "game/gameplay/spawn_object_base.h"
 #include "game/levels/level.h"
@@ -168,7 +169,8 @@ TEST_F(Starter, EveryWonBoardIsOnDiskBeforeTheWinPanelIsLeft) {
     for (int i = 0; i < 3; ++i) {  // 13 -> 14 -> bonus under 14 -> 15
         Manager().SkipCurrentStage();
         ASSERT_EQ(CurrentPanel(), static_cast<int>(EPanelType::Win)) << "step " << i;
-        // What a crash right now would leave: the file alone.
+        // What a crash would leave once the flush handed over has reached the disk.
+        ASSERT_TRUE(engine::PrefsStore::WaitForWrites());
         const nlohmann::json disk =
             nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
         kelvane::ProfileData stored;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/foundation/saves.h"
@@ -135,7 +136,9 @@ TEST_F(WinPanelTest, ChestRoomVariantOpensTheRoomOrSpendsTheKeys) {
     Get<kelvane::WinScreenSpendKeys>("ChestRoom/Spend").OnClick();
     EXPECT_EQ(Saves::ChestKeys().Value(), 0);
     EXPECT_TRUE(Profile().KeysGotLevelList().empty());
-    // On disk at once: a list left full after a crash would keep every later key away.
+    // On disk as soon as the writer is through: a list left full after a crash would keep
+    // every later key away.
+    ASSERT_TRUE(engine::PrefsStore::WaitForWrites());
     const nlohmann::json disk =
         nlohmann::json::parse(testing_support::TempFolder::ReadFile(data.File("prefs.json")));
     EXPECT_EQ(disk.value("ChestKeys", -1), 0);
