@@ -51,8 +51,9 @@ Session Play() {
     engine::World::Reset();
     engine::Statics::ResetAll();
     engine::Log::SetConsoleEnabled(false);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    kelvane::AutoplayBot::SetReportOutput(sink);
+    // No report lines: a printed end waits for the disk, which is the bot's doing, not the
+    // game's frame.
+    kelvane::AutoplayBot::SetReportOutput(nullptr);
 
     // Each frame starts with the input hooks; this one is added first, so it runs first.
     Clock::time_point last{};
@@ -74,7 +75,6 @@ Session Play() {
 
     kelvane::AutoplayBot::Uninstall();
     kelvane::AutoplayBot::SetReportOutput(stdout);
-    if (sink) std::fclose(sink);
     engine::World::Reset();
     engine::Statics::ResetAll();
     std::error_code ec;
