@@ -54,13 +54,15 @@ const bool kBuiltIns = [] {
 }  // namespace
 
 bool AnimatedProperty::RegisterFloat(const std::string& name, FloatSetter setter) {
-    if (!setter) return false;
-    return Floats().emplace(name, std::move(setter)).second;
+    if (!setter || !Floats().emplace(name, std::move(setter)).second) return false;
+    ++s_registrations;
+    return true;
 }
 
 bool AnimatedProperty::RegisterColor(const std::string& name, ColorSetter setter) {
-    if (!setter) return false;
-    return Colors().emplace(name, std::move(setter)).second;
+    if (!setter || !Colors().emplace(name, std::move(setter)).second) return false;
+    ++s_registrations;
+    return true;
 }
 
 bool AnimatedProperty::SetFloat(SceneObject& target, const std::string& name, float value) {
@@ -83,8 +85,6 @@ const AnimatedProperty::ColorSetter* AnimatedProperty::FindColor(const std::stri
     auto it = Colors().find(name);
     return it == Colors().end() ? nullptr : &it->second;
 }
-
-std::size_t AnimatedProperty::Registrations() { return Floats().size() + Colors().size(); }
 
 bool AnimatedProperty::HasFloat(const std::string& name) { return Floats().count(name) > 0; }
 

@@ -60,9 +60,10 @@ public:
     static const FloatSetter* FindFloat(const std::string& name);
     static const ColorSetter* FindColor(const std::string& name);
     /// The number of properties registered so far: a name not found may be found once it grows.
-    static std::size_t Registrations();
+    static std::size_t Registrations() { return s_registrations; }
 
 private:
+    static inline std::size_t s_registrations = 0;
     /// The first C of the object a property was last applied to, so that a clip driving one
     /// object every frame does not search its components every frame. Components are only
     /// ever added after the others, so a C found first stays first while it lives.

@@ -187,11 +187,11 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 // Step ------------------------------------------------------------------------
 
 void Rigidbody2D::SyncFromTransform() {
-    b2Body* b = Live();
-    if (!b) return;
     const Transform& t = GetTransform();
     const std::uint64_t changes = t.ChangeCount();
     if (changes == _syncedChanges) return;  // the placement they agreed on still holds
+    b2Body* b = Live();
+    if (!b) return;
     _syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
     const Vector2 p = pose.position;
