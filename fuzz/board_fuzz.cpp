@@ -44,8 +44,6 @@
 
 namespace {
 
-using Pool = kelvane::LevelManager::ELevelSelectionPool;
-
 // 1/60 s frames for five seconds of play, time for the ball to meet most of its board.
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kFrames = 300;

@@ -5,11 +5,12 @@
 // Construction empties the world (objects, clocks, statics, the preferences entries of the
 // open store), seeds the shared random generator, starts the main manager from its
 // template, puts the profile on the board's level, and creates the board through
-// LevelManager::LoadLevel, as the level starter does, after `warmupFrames` frames (which moves the fixed physics step's phase against the
-// frames). The finger is an engine::ScriptedInput touch at TouchPoint(), scheduled in frames
-// from the board's creation, so the board sees it exactly as a player's touch. Frames are
-// 1/60 s with the virtual wall clock advancing alongside, as in the headless driver, so a
-// replay repeats exactly. Needs an open preferences store (engine::PrefsStore::Open).
+// LevelManager::LoadLevel, as the level starter does, after `warmupFrames` frames (which
+// moves the fixed physics step's phase against the frames). The finger is an
+// engine::ScriptedInput touch at TouchPoint(), scheduled in frames from the board's
+// creation, so the board sees it exactly as a player's touch. Frames are 1/60 s with the
+// virtual wall clock advancing alongside, as in the headless driver, so a replay repeats
+// exactly. Needs an open preferences store (engine::PrefsStore::Open).
 #include <functional>
 #include <memory>
 #include <string>
