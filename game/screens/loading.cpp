@@ -1,6 +1,7 @@
 #include "game/screens/loading.h"
 
 #include "engine/anim/skeleton_animation.h"
+#include "engine/content/scene_file_loader.h"
 #include "engine/content/field_visitor.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -54,7 +55,9 @@ engine::Routine Loading::AnimationRoutine() {
 }
 
 engine::Routine Loading::LoadingRoutine() {
-    // The loading screen is shown first; the game scene loads behind it from the next frame.
+    // The loading screen is shown first; the game scene loads behind it from the next frame,
+    // its file read and parsed on a helper thread meanwhile.
+    engine::SceneFileLoader::ReadAhead(_sceneToLoad);
     co_await engine::NextFrame{};
     auto load = engine::World::LoadSceneAsync(_sceneToLoad, true);
     // Waits are named locals: GCC 12 destroys a lambda temporary in a co_await operand twice.
