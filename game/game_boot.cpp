@@ -85,8 +85,11 @@ bool GameBoot::Boot(const GameOptions& options) {
     if (options.headless) {
         engine::Haptics::UseRecording();
         engine::Browser::UseRecording();
-        if (!options.screenshotDir.empty() && !engine::RenderSystem::InitOffscreen(540, 960))
-            return false;
+        // Pictures are taken at the default window size; drawn frames are the window's.
+        const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
+        const int width = options.drawFrames ? options.windowWidth : 540;
+        const int height = options.drawFrames ? options.windowHeight : 960;
+        if (offscreen && !engine::RenderSystem::InitOffscreen(width, height)) return false;
     } else {
         engine::Haptics::UseDesktop();
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
@@ -111,7 +114,8 @@ bool GameBoot::Boot(const GameOptions& options) {
     if (!options.screenshotDir.empty() && !options.sandbox) {
         LevelScreenshots::Install(options.screenshotDir);
         // Only the pictures are looked at: frames in between need not be drawn.
-        if (options.headless && options.autoplay >= 0) engine::RenderSystem::SetDrawOnDemand(true);
+        if (options.headless && options.autoplay >= 0 && !options.drawFrames)
+            engine::RenderSystem::SetDrawOnDemand(true);
     }
 
     if (!engine::World::LoadScene(FirstScene(options))) return false;

@@ -25,6 +25,7 @@ const char* GameUsage() {
            "  --api-level N         the device system version the game sees (default 33)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --mark-first-frame    print \"first-frame\" once the first frame is shown\n"
+           "  --draw-frames         with --headless: draw every frame offscreen, as a window would\n"
            "  --help                this text\n";
 }
 
@@ -95,12 +96,18 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--mark-first-frame") {
             o.markFirstFrame = true;
+        } else if (a == "--draw-frames") {
+            o.drawFrames = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.drawFrames && !o.headless) {
+        error = "--draw-frames needs --headless";
+        return std::nullopt;
     }
     if (o.soakSeed && o.autoplay < 0) {
         error = "--soak needs --autoplay N";

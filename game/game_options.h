@@ -27,6 +27,9 @@ struct GameOptions {
     /// Prints "first-frame" on standard output once the first frame is shown (start-up
     /// timing by a parent process).
     bool markFirstFrame = false;
+    /// With headless: every frame is drawn into an offscreen target of the window's size, as
+    /// a window would show it (drawing and memory measured without a display).
+    bool drawFrames = false;
     bool help = false;
 };
 

@@ -4,8 +4,9 @@
 //
 //   The heaviest board is the one with the most pieces among the level manager's lists.
 //   The game starts on it from a saved profile (a prefs.json in a fresh data folder), and
-//   the autoplay bot plays it to its end with every frame drawn into the offscreen target
-//   (--headless --autoplay 1 --screenshot), so fonts, textures and caches are all in use.
+//   the autoplay bot plays it to its end and through its win screen with every frame drawn
+//   into an offscreen target of the window's size, as a window would show them
+//   (--headless --autoplay 1 --draw-frames), so fonts, textures and caches are all in use.
 //
 // The ratio line memory-vs-sdl compares medians of a few runs; it should stay at or below 2.
 #include <cstdio>
@@ -81,8 +82,8 @@ private:
 };
 
 /// The game played by the bot for one level from a profile standing on the level in the
-/// pool; drawn into the offscreen target when shotsDir is given.
-ChildRun PlayLevel(int level, int pool, const std::string& shotsDir) {
+/// pool; every frame drawn, and the peak memory measured, when draw is set.
+ChildRun PlayLevel(int level, int pool, bool draw) {
     DataFolder data;
     const nlohmann::json profile = {{"m_version", 1}, {"_level", level}, {"_stage", 0},
                                     {"_levelManagerSelection", pool}};
@@ -90,11 +91,8 @@ ChildRun PlayLevel(int level, int pool, const std::string& shotsDir) {
     std::ofstream(data.Path() + "/prefs.json") << prefs.dump();
     std::vector<std::string> argv = {KELVANE_GAME_BINARY, "--headless", "--autoplay", "1",
                                      "--data-dir", data.Path()};
-    if (!shotsDir.empty()) {
-        argv.push_back("--screenshot");
-        argv.push_back(shotsDir);
-    }
-    return RunChild(argv, kelvane_bench::VideoDriverEnv(), "", !shotsDir.empty());
+    if (draw) argv.push_back("--draw-frames");
+    return RunChild(argv, kelvane_bench::VideoDriverEnv(), "", draw);
 }
 
 /// A level that brings the board, found by asking the bot (headless, nothing drawn, so
@@ -109,7 +107,7 @@ int LevelOf(const Board& board) {
     }
     const std::string wanted = " board=" + board.name + " ";
     for (int level : candidates) {
-        const ChildRun run = PlayLevel(level, board.pool, "");
+        const ChildRun run = PlayLevel(level, board.pool, false);
         // "level-end level=L stage=S pool=P board=B win=..."
         if (run.output.find(wanted) != std::string::npos) return level;
     }
@@ -127,8 +125,7 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter([] {
     std::vector<double> game, minimal;
     bool failed = false;
     for (int r = 0; r < 3; ++r) {
-        DataFolder shots;
-        const ChildRun g = PlayLevel(level, board.pool, shots.Path());
+        const ChildRun g = PlayLevel(level, board.pool, true);
         const ChildRun m =
             RunChild({KELVANE_MINIMAL_WINDOW_BINARY}, kelvane_bench::VideoDriverEnv(), "", true);
         failed = failed || !g.ok || !m.ok ||
