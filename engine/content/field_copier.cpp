@@ -1,5 +1,6 @@
 #include "engine/content/field_copier.h"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -180,13 +181,19 @@ private:
     const std::type_info* _unknownBase = nullptr;
 };
 
-// Reused between copies; taken out while in use, so a Visit that copies again is safe.
-thread_local std::vector<Entry> t_spare;
+// Reused between copies by whichever copy finds it free; a copy made while it is taken (a
+// Visit that copies again, or another thread) works in a vector of its own. Not a
+// thread_local: the first use of one with a destructor registers it under the dynamic
+// loader's lock, and so waits out a library being loaded on another thread at start-up.
+std::vector<Entry> g_spare;
+std::atomic<bool> g_spareTaken{false};
 
 }  // namespace
 
 bool FieldCopier::Copy(Component& src, Component& dst, const CloneMap& map) {
-    std::vector<Entry> entries = std::move(t_spare);
+    std::vector<Entry> entries;
+    const bool spare = !g_spareTaken.exchange(true, std::memory_order_acquire);
+    if (spare) entries = std::move(g_spare);
     entries.clear();
     GatherVisitor gather(entries);
     src.Visit(gather);
@@ -199,7 +206,10 @@ bool FieldCopier::Copy(Component& src, Component& dst, const CloneMap& map) {
     else if (apply.UnknownKindBase())
         Log::Warning("copy of " + ComponentRegistry::NameOf(src) + " on \"" + src.Name() +
                      "\": a field holds an unregistered kind and is left empty");
-    t_spare = std::move(entries);
+    if (spare) {
+        g_spare = std::move(entries);
+        g_spareTaken.store(false, std::memory_order_release);
+    }
     return ok;
 }
 
