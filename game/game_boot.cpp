@@ -82,6 +82,11 @@ bool GameBoot::Boot(const GameOptions& options) {
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
+    // The first frame draws text: its library loads on a helper thread while the renderer
+    // starts and the first scene is built (the window is open: its set-up loads libraries
+    // of its own).
+    if (!options.headless || !options.screenshotDir.empty() || options.drawFrames)
+        engine::Font::LoadLibraryAhead();
     if (options.headless) {
         engine::Haptics::UseRecording();
         engine::Browser::UseRecording();
@@ -95,9 +100,6 @@ bool GameBoot::Boot(const GameOptions& options) {
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
 
-    // The first frame draws text: its library loads on a helper thread while the first
-    // scene is built (after the window, whose set-up loads libraries of its own).
-    if (engine::RenderSystem::GetRenderer()) engine::Font::LoadLibraryAhead();
 
     // The bot and the screenshots hear of the boards before any scene makes one.
     if (options.autoplay >= 0 && !options.sandbox) {

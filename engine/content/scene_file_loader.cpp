@@ -37,8 +37,12 @@ struct ReadScene {
 struct Ahead {
     std::mutex mutex;
     std::condition_variable done;
+    std::condition_variable asked;  // a new scene waits for the helper
     enum class EState { NotStarted, Reading, Done } state = EState::NotStarted;
     std::shared_ptr<ReadScene> scene;
+    // One helper for every read-ahead, started with the first: making a thread waits on
+    // the dynamic loader's lock, which a library being loaded on another thread holds.
+    bool helperStarted = false;
 
     /// Reads unless another thread has begun; true when this call did the reading.
     static bool ReadIfFirst(Ahead& a, const std::shared_ptr<ReadScene>& scene) {
@@ -61,6 +65,20 @@ Ahead& TheAhead() {
     // Never destroyed: a helper may still be reading when static objects go.
     static auto* a = new Ahead();
     return *a;
+}
+
+/// The helper's life: reads each scene asked for that no one has begun, for good.
+[[noreturn]] void ReadAheadHelper() {
+    Ahead& a = TheAhead();
+    for (;;) {
+        std::shared_ptr<ReadScene> scene;
+        {
+            std::unique_lock lock(a.mutex);
+            a.asked.wait(lock, [&] { return a.scene && a.state == Ahead::EState::NotStarted; });
+            scene = a.scene;
+        }
+        Ahead::ReadIfFirst(a, scene);
+    }
 }
 
 /// The read-ahead of the scene file when there is one, taken out of the slot; null
@@ -98,9 +116,13 @@ void SceneFileLoader::ReadAhead(const std::string& name) {
         a.done.wait(lock, [&] { return a.state != Ahead::EState::Reading; });
         a.scene = scene;
         a.state = Ahead::EState::NotStarted;
+        // Detached: the helper holds only the never-destroyed slot and the scene it reads.
+        if (!a.helperStarted) {
+            a.helperStarted = true;
+            std::thread(ReadAheadHelper).detach();
+        }
     }
-    // Detached: the helper holds the scene it reads and the never-destroyed slot.
-    std::thread([scene] { Ahead::ReadIfFirst(TheAhead(), scene); }).detach();
+    a.asked.notify_one();
 }
 
 bool SceneFileLoader::Load(Scene& scene, const std::string& name) {

@@ -23,6 +23,11 @@ void AsyncFileWriter::Stop() {
     _stop = false;
 }
 
+void AsyncFileWriter::Start() {
+    std::lock_guard lock(_mutex);
+    if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+}
+
 void AsyncFileWriter::Submit(const std::string& path, TextMaker makeText) {
     TextMaker dropped;  // released outside the lock
     {

@@ -11,8 +11,8 @@
 //   destructor wait too, then end the thread.
 // - A failed write is kept for TakeFailure; the owner reports it (the writer never logs,
 //   so log listeners stay on the owner's thread).
-// The thread starts with the first Submit. Submit, Wait, Idle and TakeFailure belong to one
-// owner thread; the write hook runs on the writer's thread.
+// The thread starts with Start or the first Submit. Start, Submit, Wait, Idle and
+// TakeFailure belong to one owner thread; the write hook runs on the writer's thread.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,6 +35,10 @@ public:
     /// Makes a file's whole text on the writer's thread (from a snapshot it holds).
     using TextMaker = std::function<std::string()>;
 
+    /// Starts the thread now when it is not running, so that no later Submit makes it:
+    /// making a thread waits on the dynamic loader's lock, held by any library loading on
+    /// another thread.
+    void Start();
     /// Hands over the file's new whole text, made by makeText on the writer's thread, and
     /// returns at once.
     void Submit(const std::string& path, TextMaker makeText);

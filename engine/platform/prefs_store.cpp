@@ -163,6 +163,8 @@ bool PrefsStore::Open(const std::string& folder) {
     s = State{};
     s.open = true;
     s.folder = folder;
+    // The writer waits from now on: the first flush comes while libraries still load.
+    Writer().Start();
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string path = FilePath();
