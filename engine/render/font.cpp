@@ -70,23 +70,37 @@ struct Loader {
     std::condition_variable loaded;
     enum class EState { NotStarted, Loading, Done } state = EState::NotStarted;
     Ttf ttf;
+    // A face the helper opened after the load (the default font), for the first Get of
+    // its file to take; the size it was opened at.
+    TTF_Font* opened = nullptr;
+    std::string openedFile;
+    int openedSize = 0;
 
-    /// Loads unless another thread has begun; true when this call did the load.
-    bool LoadIfFirst() {
+    /// Loads unless another thread has begun; true when this call did the load. With a
+    /// font file, also starts the library and opens the file's face.
+    bool LoadIfFirst(const std::string& fontFile = {}) {
         {
             std::lock_guard lock(mutex);
             if (state != EState::NotStarted) return false;
             state = EState::Loading;
         }
         Ttf t = LoadTtf();
+        TTF_Font* face = nullptr;
+        if (t.error.empty() && !fontFile.empty() && (t.WasInit() > 0 || t.Init() == 0))
+            face = t.OpenFont(fontFile.c_str(), kOpenedSize);
         {
             std::lock_guard lock(mutex);
             ttf = std::move(t);
+            opened = face;
+            openedFile = face ? fontFile : std::string();
+            openedSize = kOpenedSize;
             state = EState::Done;
         }
         loaded.notify_all();
         return true;
     }
+
+    static constexpr int kOpenedSize = 32;
 };
 
 Loader& TheLoader() {
@@ -168,6 +182,13 @@ Font* Font::Get(const std::string& file, int pixelSize) {
     Face* face = nullptr;
     if (auto it = c.faces.find(file); it != c.faces.end()) {
         face = it->second.get();
+    } else if (Loader& l = TheLoader(); l.opened && l.openedFile == file) {
+        // Opened on the helper while the program started; the loader is done with it.
+        auto opened = std::make_unique<Face>();
+        opened->ttf = std::exchange(l.opened, nullptr);
+        opened->pixelSize = l.openedSize;
+        face = opened.get();
+        c.faces.emplace(file, std::move(opened));
     } else if (TTF_Font* f =
                    file.empty() ? nullptr : Library()->OpenFont(file.c_str(), pixelSize)) {
         auto opened = std::make_unique<Face>();
@@ -216,8 +237,9 @@ void Font::LoadLibraryAhead() {
         std::lock_guard lock(l.mutex);
         if (l.state != Loader::EState::NotStarted) return;
     }
-    // Detached: the helper holds nothing but the never-destroyed loader.
-    std::thread([&l] { l.LoadIfFirst(); }).detach();
+    // The default font is opened too: the first texts are in it. Detached: the helper
+    // holds nothing but the never-destroyed loader and the file's name.
+    std::thread([&l, file = DefaultPath()] { l.LoadIfFirst(file); }).detach();
 }
 
 Font* Font::Default(int pixelSize) {

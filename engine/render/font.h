@@ -30,7 +30,8 @@ public:
     /// Closes every cached font.
     static void ClearCache();
     /// Starts loading the text library on a helper thread and returns at once; the first
-    /// font then waits only for what is left of the load. Call early, from the main thread.
+    /// font then waits only for what is left of the load. The default font is opened there
+    /// too. Call early, from the main thread, with the content folder chosen.
     static void LoadLibraryAhead();
 
     /// The file the font was opened from.
