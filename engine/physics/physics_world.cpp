@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -59,6 +60,7 @@ struct State {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Ref<HingeJoint2D>> hinges;
+    std::function<void()> watchBefore, watchAfter;
 };
 
 // Never freed: components destroyed during static teardown may still ask for it.
@@ -73,6 +75,8 @@ void ResetState() {
     s.bodies.clear();
     s.colliders.clear();
     s.hinges.clear();
+    s.watchBefore = nullptr;
+    s.watchAfter = nullptr;
     s.ground = nullptr;
     s.world.reset();
     ++s.generation;  // pointers held by surviving components are stale from now on
@@ -164,9 +168,11 @@ void PhysicsWorld::Step(float dt) {
     for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->BeginMoves(dt);
 
     const std::uint64_t serial = ++s.stepSerial;
+    if (s.watchBefore) s.watchBefore();
     s.contacts.SetStepping(true);
     w.Step(dt, s.velocityIterations, s.positionIterations);
     s.contacts.SetStepping(false);
+    if (s.watchAfter) s.watchAfter();
     ++s.stepCount;
 
     for (std::size_t i = 0; i < s.bodies.size(); ++i) {
@@ -218,6 +224,11 @@ std::int64_t PhysicsWorld::StepCount() {
 }
 bool PhysicsWorld::InStep() {
     return S().inStep;
+}
+void PhysicsWorld::SetStepWatch(std::function<void()> before, std::function<void()> after) {
+    State& s = S();
+    s.watchBefore = std::move(before);
+    s.watchAfter = std::move(after);
 }
 
 // Queries ---------------------------------------------------------------------
