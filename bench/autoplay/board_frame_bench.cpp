@@ -130,8 +130,14 @@ struct GameRun {
     std::vector<BodyCopy> bodies;  // slots 0.. in creation order
     std::vector<JointCopy> joints;
     std::vector<StepOrders> orders;  // one per step
-    // After every step: the game's dynamic bodies' positions, by slot (for the check).
-    std::vector<std::vector<std::pair<int, b2Vec2>>> dynamicPositions;
+    // After every step: where the game's moving bodies are and whether they sleep (for the
+    // check).
+    struct Probe {
+        int slot;
+        b2Vec2 position;
+        bool awake;
+    };
+    std::vector<std::vector<Probe>> probes;
     int unsupportedJoints = 0;
 };
 
@@ -212,6 +218,20 @@ std::vector<Fixture> CopyFixtures(b2Body* b) {
     return out;
 }
 
+// Box2D keeps a body's sleep clock to itself, and a wake that finds the body awake only
+// restarts that clock; the recorder reads it to see such wakes (an explicit instantiation
+// may name a private member).
+float b2Body::*SleepClock();
+template <float b2Body::*M>
+struct SleepClockOf {
+    friend float b2Body::*SleepClock() { return M; }
+};
+template struct SleepClockOf<&b2Body::m_sleepTime>;
+
+float SleepTime(const b2Body* b) {
+    return b->*SleepClock();
+}
+
 b2BodyDef DefOf(b2Body* b) {
     b2BodyDef d;
     d.type = b->GetType();
@@ -237,6 +257,7 @@ struct Seen {
     b2BodyDef def;
     std::vector<float> fixtures;
     b2MassData mass;
+    float sleepTime = 0.0f;
 };
 
 b2MassData MassOf(b2Body* b) {
@@ -256,7 +277,7 @@ std::vector<float> FixturesKey(b2Body* b) {
 }
 
 Seen See(b2Body* b, int slot) {
-    return {slot, b->GetUserData().pointer, DefOf(b), FixturesKey(b), MassOf(b)};
+    return {slot, b->GetUserData().pointer, DefOf(b), FixturesKey(b), MassOf(b), SleepTime(b)};
 }
 
 b2RevoluteJointDef RevoluteDef(const b2RevoluteJoint* r) {
@@ -342,15 +363,16 @@ public:
 
     // Just after a step: the state the next step's changes are measured from.
     void After() {
-        std::vector<std::pair<int, b2Vec2>> dynamic;
+        std::vector<GameRun::Probe> probes;
         for (b2Body* b = engine::PhysicsWorld::Box2D().GetBodyList(); b; b = b->GetNext()) {
             auto it = _seen.find(b);
             if (it == _seen.end()) continue;
             it->second.def = DefOf(b);
-            if (b->GetType() == b2_dynamicBody)
-                dynamic.emplace_back(it->second.slot, b->GetPosition());
+            it->second.sleepTime = SleepTime(b);
+            if (b->GetType() != b2_staticBody)
+                probes.push_back({it->second.slot, b->GetPosition(), b->IsAwake()});
         }
-        _run.dynamicPositions.push_back(std::move(dynamic));
+        _run.probes.push_back(std::move(probes));
     }
 
 private:
@@ -369,7 +391,8 @@ private:
         c.enabled = a.enabled != d.enabled;
         c.transform = a.position != d.position || a.angle != d.angle;
         c.velocity = a.linearVelocity != d.linearVelocity || a.angularVelocity != d.angularVelocity;
-        c.awake = a.awake != d.awake;
+        // Woken from code: the flag came on, or the clock went back while it stayed on.
+        c.awake = a.awake != d.awake || (d.awake && is.sleepTime < was.sleepTime);
         c.tuning = a.linearDamping != d.linearDamping || a.angularDamping != d.angularDamping ||
                    a.gravityScale != d.gravityScale || a.fixedRotation != d.fixedRotation ||
                    a.bullet != d.bullet || a.allowSleep != d.allowSleep;
@@ -461,6 +484,12 @@ GameRun Record() {
     return run;
 }
 
+// One timed frame of the game, apart so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedGameFrame*').
+[[gnu::noinline]] void TimedGameFrame(kelvane::BoardReplay& replay) {
+    replay.Step();
+}
+
 // The frames from the ball's release to the end, each timed.
 double TimeGameFrames() {
     const auto solution = Solution();
@@ -471,7 +500,7 @@ double TimeGameFrames() {
     double seconds = 0;
     while (!replay.Ended() && replay.Frame() < Setup().maxFrames) {
         const auto t0 = Clock::now();
-        replay.Step();
+        TimedGameFrame(replay);
         seconds += Since(t0);
     }
     return seconds;
@@ -529,16 +558,48 @@ void Apply(b2Body* body, const BodyChange& c) {
         body->SetLinearVelocity(d.linearVelocity);
         body->SetAngularVelocity(d.angularVelocity);
     }
-    if (c.awake || d.awake != body->IsAwake()) body->SetAwake(d.awake);
+    if (c.awake) body->SetAwake(d.awake);
 }
 
-// Runs the copy of a replay; with a check, also measures how far its dynamic bodies end up
-// from the game's (the largest distance in metres, and the step where it was).
+// How far the copy's moving bodies came from the game's: the largest distance (m) after a
+// step and that step, and how many times a body slept in one world and not in the other.
 struct Drift {
     float largest = 0.0f;
     long long step = -1;
+    int sleepMismatches = 0;
 };
 
+// One timed step of the copy: the game's orders for it, then Box2D's step; apart so that a
+// profiler can count it alone (--toggle-collect='*TimedBareStep*').
+[[gnu::noinline]] void TimedBareStep(b2World& world, const StepOrders& o,
+                                     std::vector<b2Body*>& bodies, std::vector<b2Joint*>& joints) {
+    for (int j : o.destroyJoints) {
+        world.DestroyJoint(joints[static_cast<std::size_t>(j)]);
+        joints[static_cast<std::size_t>(j)] = nullptr;
+    }
+    for (int b : o.destroyBodies) {
+        world.DestroyBody(bodies[static_cast<std::size_t>(b)]);
+        bodies[static_cast<std::size_t>(b)] = nullptr;
+    }
+    for (const auto& [slot, copy] : o.createBodies)
+        bodies[static_cast<std::size_t>(slot)] = Make(world, copy);
+    for (const BodyChange& c : o.changes) Apply(bodies[static_cast<std::size_t>(c.slot)], c);
+    for (const JointCopy& j : o.changeJoints) {
+        auto* r = static_cast<b2RevoluteJoint*>(joints[static_cast<std::size_t>(j.slot)]);
+        r->EnableLimit(j.def.enableLimit);
+        r->SetLimits(j.def.lowerAngle, j.def.upperAngle);
+        r->EnableMotor(j.def.enableMotor);
+        r->SetMotorSpeed(j.def.motorSpeed);
+        r->SetMaxMotorTorque(j.def.maxMotorTorque);
+    }
+    for (const JointCopy& j : o.createJoints)
+        joints[static_cast<std::size_t>(j.slot)] = MakeJoint(world, bodies, j);
+    world.Step(engine::Time::FixedDeltaTime(), engine::PhysicsWorld::VelocityIterations(),
+               engine::PhysicsWorld::PositionIterations());
+}
+
+// Runs the copy of a replay, timing its steps; with drift, also measures it against the
+// game's positions.
 double BareSteps(const GameRun& run, Drift* drift = nullptr) {
     b2World world(b2Vec2(0.0f, -9.81f));
     std::vector<b2Body*> bodies(static_cast<std::size_t>(run.bodySlots), nullptr);
@@ -546,38 +607,15 @@ double BareSteps(const GameRun& run, Drift* drift = nullptr) {
     for (std::size_t i = 0; i < run.bodies.size(); ++i) bodies[i] = Make(world, run.bodies[i]);
     for (const JointCopy& j : run.joints)
         joints[static_cast<std::size_t>(j.slot)] = MakeJoint(world, bodies, j);
-    const float dt = engine::Time::FixedDeltaTime();
-    const int vel = engine::PhysicsWorld::VelocityIterations();
-    const int pos = engine::PhysicsWorld::PositionIterations();
     const auto t0 = Clock::now();
     for (long long s = 0; s < run.steps; ++s) {
-        const StepOrders& o = run.orders[static_cast<std::size_t>(s)];
-        for (int j : o.destroyJoints) {
-            world.DestroyJoint(joints[static_cast<std::size_t>(j)]);
-            joints[static_cast<std::size_t>(j)] = nullptr;
-        }
-        for (int b : o.destroyBodies) {
-            world.DestroyBody(bodies[static_cast<std::size_t>(b)]);
-            bodies[static_cast<std::size_t>(b)] = nullptr;
-        }
-        for (const auto& [slot, copy] : o.createBodies)
-            bodies[static_cast<std::size_t>(slot)] = Make(world, copy);
-        for (const BodyChange& c : o.changes) Apply(bodies[static_cast<std::size_t>(c.slot)], c);
-        for (const JointCopy& j : o.changeJoints) {
-            auto* r = static_cast<b2RevoluteJoint*>(joints[static_cast<std::size_t>(j.slot)]);
-            r->EnableLimit(j.def.enableLimit);
-            r->SetLimits(j.def.lowerAngle, j.def.upperAngle);
-            r->EnableMotor(j.def.enableMotor);
-            r->SetMotorSpeed(j.def.motorSpeed);
-            r->SetMaxMotorTorque(j.def.maxMotorTorque);
-        }
-        for (const JointCopy& j : o.createJoints)
-            joints[static_cast<std::size_t>(j.slot)] = MakeJoint(world, bodies, j);
-        world.Step(dt, vel, pos);
+        TimedBareStep(world, run.orders[static_cast<std::size_t>(s)], bodies, joints);
         if (!drift) continue;
-        for (const auto& [slot, p] : run.dynamicPositions[static_cast<std::size_t>(s)]) {
-            const float d = b2Distance(p, bodies[static_cast<std::size_t>(slot)]->GetPosition());
-            if (d > drift->largest) *drift = {d, s};
+        for (const GameRun::Probe& p : run.probes[static_cast<std::size_t>(s)]) {
+            const b2Body* body = bodies[static_cast<std::size_t>(p.slot)];
+            const float d = b2Distance(p.position, body->GetPosition());
+            if (d > drift->largest) drift->largest = d, drift->step = s;
+            if (p.awake != body->IsAwake()) ++drift->sleepMismatches;
         }
     }
     return Since(t0);
@@ -642,9 +680,10 @@ const bool kReport = kelvane_bench::RegisterRatioPrinter(
             Median(bare) * 1e3, game.size());
         std::printf(
             "bare copy: %zu body and joint changes, %zu made, %zu destroyed; largest distance of a "
-            "copied dynamic body from the game's %.6f m (step %lld)%s\n",
+            "copied moving body from the game's %.6f m (step %lld), %d times asleep in one world "
+            "only%s\n",
             orders, made, destroyed, static_cast<double>(drift.largest), drift.step,
-            run.unsupportedJoints ? "; SOME JOINTS NOT COPIED" : "");
+            drift.sleepMismatches, run.unsupportedJoints ? "; SOME JOINTS NOT COPIED" : "");
         kelvane_bench::PrintRatio("board-frame-vs-box2d", Median(game) / Median(bare));
     },
     "board-frame-vs-box2d");
