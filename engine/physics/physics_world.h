@@ -99,7 +99,12 @@ private:
     friend class ContactRecorder;
 
     /// Identifies the current Box2D world; a body pointer taken under another one is stale.
-    static std::uint64_t Generation();
+    static std::uint64_t Generation() { return s_generation; }
+    static inline std::uint64_t s_generation = 1;
+    /// Forgets the Box2D world, its bodies and settings, and starts a new generation.
+    static void ResetState();
+    /// Lives in the step hook: dropping the hook resets the physics world.
+    struct HookSentinel;
     /// Counts b2World::Step calls; raised just before each one.
     static std::uint64_t StepSerial();
     /// The static body at the origin that world-anchored joints hang on.
