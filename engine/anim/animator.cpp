@@ -33,6 +33,8 @@ void Animator::Unbind() {
     _bound = false;
     _active = nullptr;
     _clips.clear();
+    _lengths.clear();
+    _exits.clear();
     _binding.Reset();
     _state = -1;
     _time = 0.0;
@@ -51,6 +53,8 @@ void Animator::Bind() {
     if (!_active) return;
     for (const std::string& p : _active->Problems()) Log::Error(where + p);
     _clips.clear();
+    _lengths.clear();
+    _exits.clear();
     for (const AnimatorState& s : _active->states) {
         const AnimationClip* clip = &s.inlineClip;
         if (!s.clip.path.empty()) {
@@ -63,6 +67,14 @@ void Animator::Bind() {
             for (const std::string& m : clip->MissingTargets(Owner()))
                 Log::Warning(where + "state \"" + s.name + "\": " + m);
         _clips.push_back(clip);
+        // Loaded clips do not change while bound: their lengths are taken once.
+        _lengths.push_back(clip ? clip->Length() : 0.0f);
+        std::vector<std::size_t> exits;
+        for (std::size_t i = 0; i < _active->transitions.size(); ++i) {
+            const AnimatorTransition& t = _active->transitions[i];
+            if (t.FromAnyState() ? t.to != s.name : t.from == s.name) exits.push_back(i);
+        }
+        _exits.push_back(std::move(exits));
     }
     for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
 }
@@ -189,8 +201,7 @@ bool Animator::HasState(const std::string& name) const {
 }
 
 float Animator::CurrentClipLength() const {
-    const AnimationClip* clip = ClipOf(_state);
-    return clip ? clip->Length() : 0.0f;
+    return ClipOf(_state) ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
 }
 
 float Animator::NormalizedTime() const {
@@ -222,7 +233,7 @@ void Animator::Advance(float seconds) {
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);
-    const float length = clip ? clip->Length() : 0.0f;
+    const float length = clip ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
     double prev = _time;
     _time += step;
 
@@ -266,9 +277,9 @@ void Animator::Advance(float seconds) {
 }
 
 bool Animator::TakeTransition() {
-    const std::string& current = CurrentStateName();
-    for (const AnimatorTransition& t : _active->transitions) {
-        if (t.FromAnyState() ? t.to == current : t.from != current) continue;
+    if (_state < 0 || static_cast<std::size_t>(_state) >= _exits.size()) return false;
+    for (std::size_t i : _exits[static_cast<std::size_t>(_state)]) {
+        const AnimatorTransition& t = _active->transitions[i];
         if (!t.trigger.empty() && !_triggers.count(t.trigger)) continue;
         if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
         bool ok = true;

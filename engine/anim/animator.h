@@ -125,6 +125,9 @@ private:
     bool _bound = false;
     const AnimatorController* _active = nullptr;
     std::vector<const AnimationClip*> _clips;  // per state; nullptr when it did not load
+    std::vector<float> _lengths;               // per state: its clip's Length(), or 0
+    // Per state: the transitions that may leave it, in list order.
+    std::vector<std::vector<std::size_t>> _exits;
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
     double _time = 0.0;
