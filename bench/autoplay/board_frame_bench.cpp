@@ -7,19 +7,23 @@
 //   BareStepsOfABoard    a copy of the board's Box2D bodies and joints, taken at the release,
 //                        then stepped as many times as the game stepped; before each step it
 //                        is told what the game told its own world since the last step: the
-//                        same bodies made and destroyed, the same fixtures rebuilt and joints
-//                        made, destroyed or changed, and every body the game touched from
-//                        code (a teleported or spare ball, a lever or carriage driven by its
-//                        velocity for the step, a body woken, put to sleep, switched in or
-//                        out of the simulation) set to the game's transform, velocities and
-//                        flags. No listener, no component: only Box2D's work.
+//                        same bodies made and destroyed, the same fixtures rebuilt, the same
+//                        masses, joints made, destroyed or changed, and every body the game
+//                        touched from code (a teleported or spare ball, a lever or carriage
+//                        driven by its velocity for the step, a body woken, also one awake
+//                        already, put to sleep, switched in or out of the simulation) set to
+//                        the game's transform, velocities and flags. No listener, no
+//                        component: only Box2D's work, the game's requests included.
 // The recording compares every body of the game's world just before each b2World::Step with
 // its state just after the step before (PhysicsWorld::SetStepWatch), so anything the game's
-// code changed in between is replayed. The ratio printer also runs the bare copy once
-// against the recording and prints the largest distance between a game body and its copy
-// (the ball's path stays within it).
+// code changed in between is replayed. The ratio printer also runs the copy once against
+// the recording and prints the largest distance between a moving body of the game and its
+// copy and how often one of them slept while the other did not: a copy that follows the
+// game does the same work.
 // The ratio line board-frame-vs-box2d compares medians of interleaved runs; it should stay
-// at or below 1.25.
+// at or below 1.25. TimedGameFrame and TimedBareStep are the timed work, for a profiler:
+//   valgrind --tool=callgrind --toggle-collect='*TimedGameFrame*' kelvane-bench
+//            --benchmark_filter=GameFrames --ratio_filter=none
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <stdlib.h>
