@@ -68,8 +68,8 @@ public:
     static bool InStep();
     /// Calls before() just before each b2World::Step (the moves from code applied) and
     /// after() just after it (no notice delivered yet), for tools that copy or check the
-    /// world; they must not change it. Empty functions call nothing; World::Reset() clears
-    /// them.
+    /// world; they must not change it. Empty functions call nothing; a reset (Reset(),
+    /// World::Reset()) clears them.
     static void SetStepWatch(std::function<void()> before, std::function<void()> after);
 
     // Queries. They see the colliders in their current places (moved transforms included);
@@ -100,7 +100,7 @@ private:
 
     /// Identifies the current Box2D world; a body pointer taken under another one is stale.
     static std::uint64_t Generation() { return s_generation; }
-    static inline std::uint64_t s_generation = 1;
+    static inline std::uint64_t s_generation = 1;  // raised by ResetState()
     /// Forgets the Box2D world, its bodies and settings, and starts a new generation.
     static void ResetState();
     /// Lives in the step hook: dropping the hook resets the physics world.
