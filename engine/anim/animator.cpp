@@ -34,6 +34,7 @@ void Animator::Unbind() {
     _active = nullptr;
     _clips.clear();
     _lengths.clear();
+    _exitStart.clear();
     _exits.clear();
     _binding.Reset();
     _state = -1;
@@ -54,6 +55,7 @@ void Animator::Bind() {
     for (const std::string& p : _active->Problems()) Log::Error(where + p);
     _clips.clear();
     _lengths.clear();
+    _exitStart.clear();
     _exits.clear();
     for (const AnimatorState& s : _active->states) {
         const AnimationClip* clip = &s.inlineClip;
@@ -67,14 +69,6 @@ void Animator::Bind() {
             for (const std::string& m : clip->MissingTargets(Owner()))
                 Log::Warning(where + "state \"" + s.name + "\": " + m);
         _clips.push_back(clip);
-        // Loaded clips do not change while bound: their lengths are taken once.
-        _lengths.push_back(clip ? clip->Length() : 0.0f);
-        std::vector<std::size_t> exits;
-        for (std::size_t i = 0; i < _active->transitions.size(); ++i) {
-            const AnimatorTransition& t = _active->transitions[i];
-            if (t.FromAnyState() ? t.to != s.name : t.from == s.name) exits.push_back(i);
-        }
-        _exits.push_back(std::move(exits));
     }
     for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
 }
@@ -201,7 +195,8 @@ bool Animator::HasState(const std::string& name) const {
 }
 
 float Animator::CurrentClipLength() const {
-    return ClipOf(_state) ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
+    const AnimationClip* clip = ClipOf(_state);
+    return clip ? clip->Length() : 0.0f;
 }
 
 float Animator::NormalizedTime() const {
@@ -226,9 +221,27 @@ void Animator::DeliverEvent(std::string name) {
     }
 }
 
+void Animator::PrepareStates() {
+    // Loaded clips and the bound controller do not change while bound.
+    _lengths.clear();
+    _exitStart.clear();
+    _exits.clear();
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        _lengths.push_back(_clips[i] ? _clips[i]->Length() : 0.0f);
+        _exitStart.push_back(_exits.size());
+        const std::string& name = _active->states[i].name;
+        for (std::size_t k = 0; k < _active->transitions.size(); ++k) {
+            const AnimatorTransition& t = _active->transitions[k];
+            if (t.FromAnyState() ? t.to != name : t.from == name) _exits.push_back(k);
+        }
+    }
+    _exitStart.push_back(_exits.size());
+}
+
 void Animator::Advance(float seconds) {
     EnsureBound();
     if (!_active || _state < 0) return;
+    if (_lengths.size() != _clips.size()) PrepareStates();
     const AnimatorState& state = _active->states[_state];
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
@@ -277,9 +290,10 @@ void Animator::Advance(float seconds) {
 }
 
 bool Animator::TakeTransition() {
-    if (_state < 0 || static_cast<std::size_t>(_state) >= _exits.size()) return false;
-    for (std::size_t i : _exits[static_cast<std::size_t>(_state)]) {
-        const AnimatorTransition& t = _active->transitions[i];
+    const std::size_t state = static_cast<std::size_t>(_state);
+    if (_state < 0 || state + 1 >= _exitStart.size()) return false;
+    for (std::size_t e = _exitStart[state]; e < _exitStart[state + 1]; ++e) {
+        const AnimatorTransition& t = _active->transitions[_exits[e]];
         if (!t.trigger.empty() && !_triggers.count(t.trigger)) continue;
         if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
         bool ok = true;
