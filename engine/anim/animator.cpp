@@ -33,6 +33,9 @@ void Animator::Unbind() {
     _bound = false;
     _active = nullptr;
     _clips.clear();
+    _lengths.clear();
+    _exitStart.clear();
+    _exits.clear();
     _binding.Reset();
     _state = -1;
     _time = 0.0;
@@ -51,6 +54,9 @@ void Animator::Bind() {
     if (!_active) return;
     for (const std::string& p : _active->Problems()) Log::Error(where + p);
     _clips.clear();
+    _lengths.clear();
+    _exitStart.clear();
+    _exits.clear();
     for (const AnimatorState& s : _active->states) {
         const AnimationClip* clip = &s.inlineClip;
         if (!s.clip.path.empty()) {
@@ -215,14 +221,32 @@ void Animator::DeliverEvent(std::string name) {
     }
 }
 
+void Animator::PrepareStates() {
+    // Loaded clips and the bound controller do not change while bound.
+    _lengths.clear();
+    _exitStart.clear();
+    _exits.clear();
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        _lengths.push_back(_clips[i] ? _clips[i]->Length() : 0.0f);
+        _exitStart.push_back(_exits.size());
+        const std::string& name = _active->states[i].name;
+        for (std::size_t k = 0; k < _active->transitions.size(); ++k) {
+            const AnimatorTransition& t = _active->transitions[k];
+            if (t.FromAnyState() ? t.to != name : t.from == name) _exits.push_back(k);
+        }
+    }
+    _exitStart.push_back(_exits.size());
+}
+
 void Animator::Advance(float seconds) {
     EnsureBound();
     if (!_active || _state < 0) return;
+    if (_lengths.size() != _clips.size()) PrepareStates();
     const AnimatorState& state = _active->states[_state];
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);
-    const float length = clip ? clip->Length() : 0.0f;
+    const float length = clip ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
     double prev = _time;
     _time += step;
 
@@ -266,9 +290,10 @@ void Animator::Advance(float seconds) {
 }
 
 bool Animator::TakeTransition() {
-    const std::string& current = CurrentStateName();
-    for (const AnimatorTransition& t : _active->transitions) {
-        if (t.FromAnyState() ? t.to == current : t.from != current) continue;
+    const std::size_t state = static_cast<std::size_t>(_state);
+    if (_state < 0 || state + 1 >= _exitStart.size()) return false;
+    for (std::size_t e = _exitStart[state]; e < _exitStart[state + 1]; ++e) {
+        const AnimatorTransition& t = _active->transitions[_exits[e]];
         if (!t.trigger.empty() && !_triggers.count(t.trigger)) continue;
         if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
         bool ok = true;

@@ -106,6 +106,8 @@ private:
     void EnterState(int index, double time);
     void EnterDefaultState();
     void ResetParameters();
+    /// Fills _lengths and _exits for the bound controller.
+    void PrepareStates();
     bool TakeTransition();
     void SampleCurrent();
     /// Applies the clip (the current state's, of the given Length()) at the state's time.
@@ -125,6 +127,12 @@ private:
     bool _bound = false;
     const AnimatorController* _active = nullptr;
     std::vector<const AnimationClip*> _clips;  // per state; nullptr when it did not load
+    // Taken at the first update after binding (loading a board binds many animators that
+    // may never run): per state its clip's Length() (0 without a clip), and the
+    // transitions that may leave it, in list order: _exits[_exitStart[i].._exitStart[i+1]).
+    std::vector<float> _lengths;
+    std::vector<std::size_t> _exitStart;
+    std::vector<std::size_t> _exits;
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
     double _time = 0.0;

@@ -24,7 +24,9 @@ void ClipBinding::Reset() {
     _targets.clear();
 }
 
-bool ClipBinding::Current(const AnimationClip& clip, const SceneObject& root) const {
+// Inlined: it runs before every track.
+[[gnu::always_inline]] inline bool ClipBinding::Current(const AnimationClip& clip,
+                                                     const SceneObject& root) const {
     return _clip == &clip && _root == &root && _hierarchy == Transform::HierarchyChanges() &&
            _registrations == AnimatedProperty::Registrations() &&
            _targets.size() == clip.poses.size() + clip.curves.size() + clip.colors.size();

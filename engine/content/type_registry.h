@@ -51,8 +51,10 @@ public:
     }
 
 /// Inside a component class body: names the type for content and the log.
-#define ENGINE_COMPONENT(Type)                               \
-    const char* TypeName() const override { return #Type; } \
+#define ENGINE_COMPONENT(Type)              \
+    const char* TypeName() const override { \
+        return #Type;                       \
+    }                                       \
     ENGINE_COMPONENT_FRAME_HOOKS
 
 /// In the component's .cpp file: registers the type under its name.
@@ -63,8 +65,10 @@ public:
             typeid(Type))
 
 /// As ENGINE_COMPONENT, with a content name that differs from the C++ name ("Chest.Key").
-#define ENGINE_COMPONENT_AS(Name)                           \
-    const char* TypeName() const override { return Name; } \
+#define ENGINE_COMPONENT_AS(Name)           \
+    const char* TypeName() const override { \
+        return Name;                        \
+    }                                       \
     ENGINE_COMPONENT_FRAME_HOOKS
 
 /// As ENGINE_REGISTER_COMPONENT, under the given content name.

@@ -81,7 +81,8 @@ struct State {
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
 
-State& S() {
+// Inlined: the frame asks for it at every turn.
+[[gnu::always_inline]] inline State& S() {
     static State s;
     return s;
 }

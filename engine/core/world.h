@@ -57,8 +57,11 @@ public:
     /// Runs one frame of the given real duration (seconds).
     static void Frame(float unscaledDelta);
 
-    /// Registers a hook; the returned id removes it. FixedStep hooks get the step.
+    /// Registers a hook; the returned id removes it. FixedStep hooks get the step. A hook
+    /// added while hooks run is first called at the phase's next run.
     static int AddHook(FramePhase phase, std::function<void(float)> fn);
+    /// Removes a hook, also from inside a hook: it is not called again, a running one
+    /// finishes, and its function (with what it holds) goes as soon as it is not running.
     static void RemoveHook(int id);
 
     /// Runs a function on the main thread at the next MainThread phase. Thread-safe.

@@ -61,7 +61,7 @@ struct State {
     std::vector<RawEvent> applying;        // the queue being applied
 };
 
-State& S() {
+[[gnu::always_inline]] inline State& S() {
     static State* s = new State();  // never freed: sentinels may outlive static teardown
     return *s;
 }

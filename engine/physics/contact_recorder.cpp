@@ -172,9 +172,11 @@ void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
             if (&rb->Owner() != objects[0]) objects[1] = &rb->Owner();
         for (SceneObject* o : objects) {
             if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+            receivers.reserve(receivers.size() + o->Components().size());
             for (const auto& c : o->Components())
                 if (c->Alive() && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
         }
+        heard.reserve(heard.size() + receivers.size());
     } else {
         receivers = heard;  // exits go to those who heard the enter
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -29,27 +30,29 @@ public:
     }
 };
 
-namespace {
-
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-
 // Lives inside the world's hook; World::Reset drops the hook and this with it, which is
 // how the physics world learns that the engine was reset.
-struct HookSentinel {
+struct PhysicsWorld::HookSentinel {
     explicit HookSentinel(std::uint64_t g) : generation(g) {}
     HookSentinel(const HookSentinel&) = delete;
     HookSentinel& operator=(const HookSentinel&) = delete;
-    ~HookSentinel();
+    ~HookSentinel() {
+        // A sentinel of an older world (already reset by hand) leaves the current one alone.
+        if (Generation() == generation) ResetState();
+    }
     std::uint64_t generation;
 };
+
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 struct State {
     std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;
     ContactRecorder contacts;
-    std::weak_ptr<HookSentinel> sentinel;
+    std::weak_ptr<void> sentinel;  // the hook's HookSentinel
     int hookId = 0;
-    std::uint64_t generation = 1;
     std::uint64_t stepSerial = 0;
     std::int64_t stepCount = 0;
     bool inStep = false;
@@ -59,35 +62,14 @@ struct State {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Ref<HingeJoint2D>> hinges;
+    std::function<void()> watchBefore, watchAfter;
 };
 
-// Never freed: components destroyed during static teardown may still ask for it.
-State& S() {
+// Never freed: components destroyed during static teardown may still ask for it. Inlined:
+// the step asks for it at every turn.
+[[gnu::always_inline]] inline State& S() {
     static State* s = new State();
     return *s;
-}
-
-void ResetState() {
-    State& s = S();
-    s.contacts.Clear();
-    s.bodies.clear();
-    s.colliders.clear();
-    s.hinges.clear();
-    s.ground = nullptr;
-    s.world.reset();
-    ++s.generation;  // pointers held by surviving components are stale from now on
-    s.hookId = 0;
-    s.stepSerial = 0;
-    s.stepCount = 0;
-    s.inStep = false;
-    s.gravity = {0.0f, -9.81f};
-    s.velocityIterations = 8;
-    s.positionIterations = 3;
-}
-
-HookSentinel::~HookSentinel() {
-    // A sentinel of an older world (already reset by hand) leaves the current one alone.
-    if (S().generation == generation) ResetState();
 }
 
 // Registries with swap-removal; each item keeps its index in the member `slot`.
@@ -115,6 +97,26 @@ Vector2 V(const b2Vec2& v) {
 
 }  // namespace
 
+void PhysicsWorld::ResetState() {
+    State& s = S();
+    s.contacts.Clear();
+    s.bodies.clear();
+    s.colliders.clear();
+    s.hinges.clear();
+    s.watchBefore = nullptr;
+    s.watchAfter = nullptr;
+    s.ground = nullptr;
+    s.world.reset();
+    ++s_generation;  // pointers held by surviving components are stale now
+    s.hookId = 0;
+    s.stepSerial = 0;
+    s.stepCount = 0;
+    s.inStep = false;
+    s.gravity = {0.0f, -9.81f};
+    s.velocityIterations = 8;
+    s.positionIterations = 3;
+}
+
 // Public ----------------------------------------------------------------------
 
 b2World& PhysicsWorld::EnsureWorld() {
@@ -126,7 +128,7 @@ b2World& PhysicsWorld::EnsureWorld() {
     s.world->SetDestructionListener(PhysicsWorld::Destruction());
     b2BodyDef gd;
     s.ground = s.world->CreateBody(&gd);
-    auto sentinel = std::make_shared<HookSentinel>(s.generation);
+    auto sentinel = std::make_shared<HookSentinel>(s_generation);
     s.sentinel = sentinel;
     s.hookId =
         World::AddHook(FramePhase::FixedStep, [sentinel](float dt) { PhysicsWorld::Step(dt); });
@@ -164,9 +166,11 @@ void PhysicsWorld::Step(float dt) {
     for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->BeginMoves(dt);
 
     const std::uint64_t serial = ++s.stepSerial;
+    if (s.watchBefore) s.watchBefore();
     s.contacts.SetStepping(true);
     w.Step(dt, s.velocityIterations, s.positionIterations);
     s.contacts.SetStepping(false);
+    if (s.watchAfter) s.watchAfter();
     ++s.stepCount;
 
     for (std::size_t i = 0; i < s.bodies.size(); ++i) {
@@ -218,6 +222,11 @@ std::int64_t PhysicsWorld::StepCount() {
 }
 bool PhysicsWorld::InStep() {
     return S().inStep;
+}
+void PhysicsWorld::SetStepWatch(std::function<void()> before, std::function<void()> after) {
+    State& s = S();
+    s.watchBefore = std::move(before);
+    s.watchAfter = std::move(after);
 }
 
 // Queries ---------------------------------------------------------------------
@@ -370,9 +379,6 @@ b2DestructionListener* PhysicsWorld::Destruction() {
     return listener;
 }
 
-std::uint64_t PhysicsWorld::Generation() {
-    return S().generation;
-}
 std::uint64_t PhysicsWorld::StepSerial() {
     return S().stepSerial;
 }

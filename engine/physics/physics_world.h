@@ -19,6 +19,7 @@
 // World::Reset() drops the physics hook, and with it the Box2D world: every body is gone
 // and the next use starts a fresh world with the default settings.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     static std::int64_t StepCount();
     /// True while Box2D steps or the step's notices are delivered.
     static bool InStep();
+    /// Calls before() just before each b2World::Step (the moves from code applied) and
+    /// after() just after it (no notice delivered yet), for tools that copy or check the
+    /// world; they must not change it. Empty functions call nothing; a reset (Reset(),
+    /// World::Reset()) clears them.
+    static void SetStepWatch(std::function<void()> before, std::function<void()> after);
 
     // Queries. They see the colliders in their current places (moved transforms included);
     // triggers take part unless hitTriggers is false.
@@ -93,7 +99,12 @@ private:
     friend class ContactRecorder;
 
     /// Identifies the current Box2D world; a body pointer taken under another one is stale.
-    static std::uint64_t Generation();
+    static std::uint64_t Generation() { return s_generation; }
+    static inline std::uint64_t s_generation = 1;  // raised by ResetState()
+    /// Forgets the Box2D world, its bodies and settings, and starts a new generation.
+    static void ResetState();
+    /// Lives in the step hook: dropping the hook resets the physics world.
+    struct HookSentinel;
     /// Counts b2World::Step calls; raised just before each one.
     static std::uint64_t StepSerial();
     /// The static body at the origin that world-anchored joints hang on.

@@ -186,7 +186,7 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 
 // Step ------------------------------------------------------------------------
 
-void Rigidbody2D::SyncFromTransform() {
+void Rigidbody2D::SyncMovedTransform() {
     const Transform& t = GetTransform();
     const std::uint64_t changes = t.ChangeCount();
     if (changes == _syncedChanges) return;  // the placement they agreed on still holds
@@ -220,9 +220,7 @@ void Rigidbody2D::SyncToTransform() {
     _syncedChanges = t.ChangeCount();
 }
 
-void Rigidbody2D::BeginMoves(float dt) {
-    _movePosActive = _moveRotActive = false;
-    if (!_movePositionPending && !_moveRotationPending) return;
+void Rigidbody2D::StartMoves(float dt) {
     const bool pos = _movePositionPending, rot = _moveRotationPending;
     _movePositionPending = _moveRotationPending = false;
     b2Body* b = Live();
@@ -251,8 +249,7 @@ void Rigidbody2D::BeginMoves(float dt) {
     b->SetAwake(true);
 }
 
-void Rigidbody2D::EndMoves() {
-    if (!_movePosActive && !_moveRotActive) return;
+void Rigidbody2D::FinishMoves() {
     b2Body* b = Live();
     if (b) {
         if (b->GetType() == b2_kinematicBody) {

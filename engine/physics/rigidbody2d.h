@@ -15,6 +15,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 class b2Body;
 
@@ -130,10 +131,25 @@ private:
     void ApplyMass();
     /// Attaches the colliders in this subtree that belong to this body.
     void AdoptColliders();
-    void SyncFromTransform();
+    /// Teleports the body to its transform when the transform was moved since they agreed.
+    /// Inline: at every step most transforms have not moved.
+    void SyncFromTransform() {
+        if (GetTransform().ChangeCount() != _syncedChanges) SyncMovedTransform();
+    }
+    void SyncMovedTransform();
     void SyncToTransform();
-    void BeginMoves(float dt);
-    void EndMoves();
+    /// Turns the pending MovePosition/MoveRotation into velocities for a step of dt seconds;
+    /// inline, as most bodies have none.
+    void BeginMoves(float dt) {
+        _movePosActive = _moveRotActive = false;
+        if (_movePositionPending || _moveRotationPending) StartMoves(dt);
+    }
+    void StartMoves(float dt);
+    /// After the step: a moved kinematic body lands exactly and the velocities come back.
+    void EndMoves() {
+        if (_movePosActive || _moveRotActive) FinishMoves();
+    }
+    void FinishMoves();
     void ForgetBody();
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;

@@ -184,19 +184,21 @@ void ParticleSystem::RunEmission(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0.0f)) return;
-    Vector2 gravity{0.0f, -kGravity * _gravityModifier};
-    if (_simulationSpace == ESimulationSpace::Local && _gravityModifier != 0.0f)
-        gravity = Affine2::FromTransform(GetTransform()).Inverse().ApplyVector(gravity);
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < _particles.size(); ++r) {
-        Particle p = _particles[r];
-        p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0.0f) continue;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-        _particles[w++] = p;
+    if (!_particles.empty()) {  // an idle system skips working out its gravity
+        Vector2 gravity{0.0f, -kGravity * _gravityModifier};
+        if (_simulationSpace == ESimulationSpace::Local && _gravityModifier != 0.0f)
+            gravity = Affine2::FromTransform(GetTransform()).Inverse().ApplyVector(gravity);
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < _particles.size(); ++r) {
+            Particle p = _particles[r];
+            p.remainingLifetime -= dt;
+            if (p.remainingLifetime <= 0.0f) continue;
+            p.velocity += gravity * dt;
+            p.position += p.velocity * dt;
+            _particles[w++] = p;
+        }
+        _particles.resize(w);
     }
-    _particles.resize(w);
 
     if (!_playing) return;
     float to = _cycleTime + dt;

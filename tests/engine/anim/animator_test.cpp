@@ -119,6 +119,42 @@ TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndAreConsumedOnce) {
     EXPECT_EQ(entered, (std::vector<std::string>{"a", "b"}));
 }
 
+// A transition from any state ("*" or no name) leaves every state but its target, and the
+// list order decides between it and a state's own transition, also after a new controller.
+TEST_F(AnimatorTest, AnyStateTransitionsLeaveEveryOtherStateInListOrder) {
+    AnimatorController c;
+    c.states = {State("a", Slide(1, 1)), State("b", Slide(1, 2)), State("hurt", Slide(1, 3))};
+    c.transitions = {OnTrigger("a", "b", "go"), OnTrigger("*", "hurt", "hit"),
+                     OnTrigger("", "a", "reset"), OnTrigger("hurt", "b", "hit")};
+    Animator* a = Make(c);
+    a->SetTrigger("go");
+    a->SetTrigger("hit");
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("b"));  // listed first
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("hurt"));
+    Frames(1);  // "hit" was taken: nothing moves
+    EXPECT_TRUE(a->IsInState("hurt"));
+    a->SetTrigger("hit");
+    Frames(1);  // "*" -> hurt does not leave hurt; hurt's own transition does
+    EXPECT_TRUE(a->IsInState("b"));
+    a->SetTrigger("reset");
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("a"));
+    a->SetTrigger("reset");
+    Frames(2);  // no way from a to a: the trigger waits
+    EXPECT_TRUE(a->IsTriggerSet("reset"));
+    EXPECT_EQ(entered, (std::vector<std::string>{"a", "b", "hurt", "b", "a"}));
+
+    // A new controller of as many states: the old states' exits are gone.
+    AnimatorController d;
+    d.states = {State("x", Slide(1, 1)), State("y", Slide(1, 2)), State("z", Slide(1, 3))};
+    d.transitions = {OnTrigger("x", "y", "reset")};
+    a->SetController(d);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("y"));
+}
+
 TEST_F(AnimatorTest, UnusedTriggerWaitsForAStateThatTakesIt) {
     Animator* a = Make(Chest());
     a->SetTrigger("open");  // only idle can take it
