@@ -149,7 +149,8 @@ int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order,
     int id = ++s.nextOverlay;
     auto at = std::upper_bound(s.overlays.begin(), s.overlays.end(), order,
                                [](int o, const Overlay& x) { return o < x.order; });
-    s.overlays.insert(at, Overlay{id, order, std::move(draw), std::move(covers), std::move(whileCovered)});
+    s.overlays.insert(
+        at, Overlay{id, order, std::move(draw), std::move(covers), std::move(whileCovered)});
     return id;
 }
 
