@@ -18,6 +18,8 @@ struct Overlay {
     int id;
     int order;
     std::function<void(Renderer&)> draw;
+    std::function<bool(Renderer&)> covers;
+    std::function<void(Renderer&)> whileCovered;
 };
 
 struct State {
@@ -42,7 +44,14 @@ void DrawScene(Renderer& r) {
     Camera* cam = Camera::Main();
     r.BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
     s.drawList.clear();
-    if (cam) {
+    // Overlays may add or remove overlays: run over a copy.
+    std::vector<Overlay> overlays = s.overlays;
+    // The topmost overlay that covers the target hides the scene and the overlays below.
+    std::size_t first = overlays.size();
+    while (first > 0 && !(overlays[first - 1].covers && overlays[first - 1].covers(r))) --first;
+    const bool covered = first > 0;
+    if (covered) --first;
+    if (cam && !covered) {
         for (RendererComponent* c : RendererComponent::EnabledRenderers())
             if (c->IsActiveAndEnabled()) s.drawList.push_back(c);
         std::sort(s.drawList.begin(), s.drawList.end(),
@@ -55,10 +64,10 @@ void DrawScene(Renderer& r) {
     }
     s.lastCount = static_cast<int>(s.drawList.size());
     r.Flush();
-    // Overlays may add or remove overlays: run over a copy.
-    std::vector<Overlay> overlays = s.overlays;
-    for (const Overlay& o : overlays) {
-        o.draw(r);
+    for (std::size_t i = 0; i < first; ++i)
+        if (overlays[i].whileCovered) overlays[i].whileCovered(r);
+    for (std::size_t i = first; i < overlays.size(); ++i) {
+        overlays[i].draw(r);
         r.Flush();
     }
     ++s.frames;
@@ -133,12 +142,15 @@ int RenderSystem::LastRendererCount() {
     return S().lastCount;
 }
 
-int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order) {
+int RenderSystem::AddOverlay(std::function<void(Renderer&)> draw, int order,
+                             std::function<bool(Renderer&)> covers,
+                             std::function<void(Renderer&)> whileCovered) {
     State& s = S();
     int id = ++s.nextOverlay;
     auto at = std::upper_bound(s.overlays.begin(), s.overlays.end(), order,
                                [](int o, const Overlay& x) { return o < x.order; });
-    s.overlays.insert(at, Overlay{id, order, std::move(draw)});
+    s.overlays.insert(
+        at, Overlay{id, order, std::move(draw), std::move(covers), std::move(whileCovered)});
     return id;
 }
 

@@ -6,6 +6,9 @@
 // enabled renderers of active objects sorted by layer, order and creation, through the
 // main camera; then the overlays (the UI canvas, developer views) in their order; then a
 // window shows the frame, while an offscreen target keeps it for reading and PNG files.
+// An overlay that says it covers the whole target with opaque pixels this frame hides
+// everything drawn before it: the renderers and the overlays below the topmost such one
+// are not drawn (what shows is the same, for a fraction of the work).
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +47,13 @@ public:
     static int LastRendererCount();
 
     /// Adds a drawing step run after the scene, lower order first (equal orders in the
-    /// order added). Returns an id for RemoveOverlay.
-    static int AddOverlay(std::function<void(Renderer&)> draw, int order = 0);
+    /// order added). `covers`, when given, is asked each frame, before anything is drawn
+    /// and after the target was cleared, whether the step will paint every pixel of the
+    /// target opaquely; then nothing below it is drawn, and the steps below run their
+    /// `whileCovered` (when given) in its place. Returns an id for RemoveOverlay.
+    static int AddOverlay(std::function<void(Renderer&)> draw, int order = 0,
+                          std::function<bool(Renderer&)> covers = {},
+                          std::function<void(Renderer&)> whileCovered = {});
     static void RemoveOverlay(int id);
 
     /// Writes the last frame to a PNG file. A window's frame is drawn again first, since

@@ -65,6 +65,8 @@ struct Renderer::Impl {
     int drawCalls = 0;
     std::int64_t frameIndex = 0;
     bool drawFailureLogged = false;
+    std::int64_t textsRasterised = 0;
+    std::int64_t imagesDecoded = 0;
 
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;  // null: failed
     std::unordered_map<std::string, const Texture*> sprites;  // by content path; null: failed
@@ -423,6 +425,7 @@ const Texture* Renderer::LoadTexture(const std::string& file) {
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels;
     std::string why;
+    ++m.imagesDecoded;
     if (!PngFile::Read(file, w, h, pixels, why)) {
         Log::Error("Renderer: cannot load image \"" + file + "\": " + why);
     } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -469,6 +472,7 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
     if (it == m.texts.end()) {
         // Rendered white; the vertex colour tints it, so a colour change costs nothing.
         TextEntry e;
+        ++m.textsRasterised;
         auto* s = static_cast<SDL_Surface*>(
             font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)));
         if (s) {
@@ -482,6 +486,14 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
     }
     it->second.lastUsed = m.frameIndex;
     return it->second.texture.get();
+}
+
+std::int64_t Renderer::TextsRasterised() const {
+    return _impl->textsRasterised;
+}
+
+std::int64_t Renderer::ImagesDecoded() const {
+    return _impl->imagesDecoded;
 }
 
 Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style) {
@@ -499,6 +511,7 @@ Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style) {
     if (it == m.measured.end()) {
         // Rendered to be measured, then dropped: no texture is kept for a size only tried.
         MeasuredText e;
+        ++m.textsRasterised;
         if (auto* s = static_cast<SDL_Surface*>(
                 font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)))) {
             e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};

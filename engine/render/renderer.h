@@ -114,6 +114,10 @@ public:
     /// cached until unused for 180 frames, so use the pointer within the frame only.
     /// nullptr for empty text or no font.
     const Texture* TextTexture(const std::string& utf8, const TextStyle& style);
+    /// Texts the font library rasterised since creation (misses of the text and size caches).
+    std::int64_t TextsRasterised() const;
+    /// Image files decoded into textures since creation.
+    std::int64_t ImagesDecoded() const;
     /// Size in pixels the text takes with the style.
     Vector2 MeasureText(const std::string& utf8, const TextStyle& style);
     /// Draws the text with its block's anchor point (per align and verticalAlign) at

@@ -51,10 +51,11 @@ void ApplyClip(Renderer& r, const Clip& clip) {
     r.SetClipRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const Affine2& toPixel,
-              float alpha, const Clip& clip) {
-    Mask* mask = nullptr;
-    bool hasGraphic = false;
+/// The canvas-group alpha at an object, given the alpha above it; also its first mask and
+/// whether it has a graphic.
+float NodeAlpha(SceneObject& object, float alpha, Mask*& mask, bool& hasGraphic) {
+    mask = nullptr;
+    hasGraphic = false;
     for (const auto& c : object.Components()) {
         if (!c->Alive() || !c->Enabled()) continue;
         const std::uint8_t kind = UIKindOf(*c);
@@ -65,6 +66,43 @@ void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const 
         }
         if ((kind & kUIMask) && !mask) mask = static_cast<Mask*>(c.get());
     }
+    return alpha;
+}
+
+/// The graphics of one drawing pass through a canvas tree.
+struct Pass {
+    Renderer& renderer;
+    /// Everything drawn before this object is hidden by it: those graphics are only
+    /// prepared. Cleared when the pass reaches it.
+    SceneObject* cover = nullptr;
+    /// The whole tree is hidden (under another canvas): every graphic is only prepared.
+    bool hidden = false;
+};
+
+// Hidden graphics get at most this many texts rasterised or images decoded a frame, so a
+// screen full of new text is made ready over a few frames rather than in one long one.
+constexpr std::int64_t kPreparedPerFrame = 2;
+
+/// True while hidden graphics may still prepare in the renderer's current frame.
+bool MayPrepare(const Renderer& renderer) {
+    static const Renderer* seen = nullptr;
+    static std::int64_t frame = -1, workAtStart = 0;
+    const std::int64_t work = renderer.TextsRasterised() + renderer.ImagesDecoded();
+    if (&renderer != seen || renderer.FrameIndex() != frame) {
+        seen = &renderer;
+        frame = renderer.FrameIndex();
+        workAtStart = work;
+    }
+    return work - workAtStart < kPreparedPerFrame;
+}
+
+void DrawNode(Pass& pass, SceneObject& object, RectTransform& rt, const Affine2& toPixel,
+              float alpha, const Clip& clip) {
+    Renderer& renderer = pass.renderer;
+    Mask* mask = nullptr;
+    bool hasGraphic = false;
+    alpha = NodeAlpha(object, alpha, mask, hasGraphic);
+    if (&object == pass.cover) pass.cover = nullptr;
     if (hasGraphic && alpha > 0.0f && (!mask || mask->ShowMaskGraphic())) {
         const UIDrawContext ctx{renderer, toPixel, std::sqrt(std::fabs(toPixel.Determinant())),
                                 alpha};
@@ -72,8 +110,12 @@ void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const 
         const auto& comps = object.Components();
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (c->Alive() && c->Enabled() && (UIKindOf(*c) & kUIGraphic))
+            if (!c->Alive() || !c->Enabled() || !(UIKindOf(*c) & kUIGraphic)) continue;
+            // A covered graphic keeps its text and images ready for when it shows again.
+            if (!pass.cover && !pass.hidden)
                 static_cast<Graphic*>(c)->Draw(ctx);
+            else if (MayPrepare(renderer))
+                static_cast<Graphic*>(c)->Prepare(ctx);
         }
     }
     Clip inner = clip;
@@ -83,16 +125,44 @@ void DrawNode(Renderer& renderer, SceneObject& object, RectTransform& rt, const 
         inner.on = true;
         // Nothing of the children could show.
         if (inner.pixels.width <= 0.0f || inner.pixels.height <= 0.0f) return;
-        ApplyClip(renderer, inner);
+        if (!pass.cover && !pass.hidden) ApplyClip(renderer, inner);
     }
     for (Transform* child : object.GetTransform().Children()) {
         SceneObject& o = child->Owner();
         if (!o.ActiveSelf() || o.IsDestroying()) continue;
         RectTransform* crt = o.GetComponent<RectTransform>();
         if (!crt) continue;  // not part of the UI tree
-        DrawNode(renderer, o, *crt, toPixel * crt->LocalToParent(), alpha, inner);
+        DrawNode(pass, o, *crt, toPixel * crt->LocalToParent(), alpha, inner);
     }
-    if (mask) ApplyClip(renderer, clip);
+    if (mask && !pass.cover && !pass.hidden) ApplyClip(renderer, clip);
+}
+
+/// Walks the tree as DrawNode does and keeps in `cover` the last object with a graphic
+/// that paints the whole target opaquely, unclipped.
+void FindCover(Renderer& renderer, SceneObject& object, const Affine2& toPixel, float alpha,
+               bool clipped, SceneObject*& cover) {
+    Mask* mask = nullptr;
+    bool hasGraphic = false;
+    alpha = NodeAlpha(object, alpha, mask, hasGraphic);
+    if (hasGraphic && !clipped && alpha > 0.0f && (!mask || mask->ShowMaskGraphic())) {
+        const UIDrawContext ctx{renderer, toPixel, std::sqrt(std::fabs(toPixel.Determinant())),
+                                alpha};
+        for (const auto& c : object.Components()) {
+            if (c->Alive() && c->Enabled() && (UIKindOf(*c) & kUIGraphic) &&
+                static_cast<const Graphic*>(c.get())
+                    ->CoversTarget(ctx, renderer.Width(), renderer.Height())) {
+                cover = &object;
+                break;
+            }
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& o = child->Owner();
+        if (!o.ActiveSelf() || o.IsDestroying()) continue;
+        RectTransform* crt = o.GetComponent<RectTransform>();
+        if (!crt) continue;
+        FindCover(renderer, o, toPixel * crt->LocalToParent(), alpha, clipped || mask, cover);
+    }
 }
 
 void LayoutNode(SceneObject& object) {
@@ -153,7 +223,10 @@ void Canvas::AddToOverlays() {
         [this](Renderer& r) {
             if (IsRootCanvas()) Draw(r);
         },
-        _sortingOrder);
+        _sortingOrder, [this](Renderer& r) { return IsRootCanvas() && FindCover(r); },
+        [this](Renderer& r) {
+            if (IsRootCanvas()) PrepareHidden(r);
+        });
 }
 
 void Canvas::RemoveFromOverlays() {
@@ -206,13 +279,42 @@ void Canvas::UpdateLayout() {
     LayoutNode(Owner());
 }
 
+namespace {
+/// Screen pixels (y up) to target pixels (y down).
+Affine2 ScreenToTarget(const Renderer& renderer) {
+    return {1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(renderer.Height())};
+}
+}  // namespace
+
+bool Canvas::FindCover(Renderer& renderer) {
+    _cover.Reset();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt || !Owner().ActiveInHierarchy()) return false;
+    // The cover is sought in the layout the drawing will have.
+    UpdateLayout();
+    SceneObject* cover = nullptr;
+    engine::FindCover(renderer, Owner(), ScreenToTarget(renderer) * rt->LocalToScreen(), 1.0f,
+                      false, cover);
+    if (!cover) return false;
+    _cover.Reset(cover);
+    _coverFrame = renderer.FrameIndex();
+    return true;
+}
+
+void Canvas::PrepareHidden(Renderer& renderer) {
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt || !Owner().ActiveInHierarchy()) return;
+    UpdateLayout();
+    Pass pass{renderer, nullptr, true};
+    DrawNode(pass, Owner(), *rt, ScreenToTarget(renderer) * rt->LocalToScreen(), 1.0f, Clip{});
+}
+
 void Canvas::Draw(Renderer& renderer) {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt || !Owner().ActiveInHierarchy()) return;
     UpdateLayout();
-    // Screen pixels (y up) to target pixels (y down).
-    const Affine2 flip{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(renderer.Height())};
-    DrawNode(renderer, Owner(), *rt, flip * rt->LocalToScreen(), 1.0f, Clip{});
+    Pass pass{renderer, _coverFrame == renderer.FrameIndex() ? _cover.Get() : nullptr};
+    DrawNode(pass, Owner(), *rt, ScreenToTarget(renderer) * rt->LocalToScreen(), 1.0f, Clip{});
     renderer.ClearClipRect();
 }
 

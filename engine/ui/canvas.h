@@ -15,10 +15,16 @@
 // object in component order; what draws last is on top and takes the pointer first. A
 // Canvas nested under another canvas is drawn with its parent, as a plain object.
 // Other overlays share the order numbers (give developer views orders above the canvases).
+// A plain opaque image over the whole screen (Image::CoversTarget) hides what is drawn
+// before it: the world and the canvases below are not drawn, and the hidden graphics, of
+// the canvases below and of this one before it, are only prepared (Graphic::Prepare), a
+// few texts and images a frame, so they show at once when it goes.
 // RenderSystem::Shutdown() drops the overlays: a canvas draws again once re-enabled.
+#include <cstdint>
 #include <vector>
 
 #include "engine/content/type_registry.h"
+#include "engine/core/ref.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -56,6 +62,13 @@ public:
     void UpdateLayout();
     /// Draws the tree into the renderer (the overlay calls this).
     void Draw(Renderer& renderer);
+    /// True when the tree, as it will be drawn in the renderer's current frame, has a
+    /// graphic that paints the whole target opaquely; Draw in the same frame then starts
+    /// drawing from it (the overlay asks this before the frame is drawn).
+    bool FindCover(Renderer& renderer);
+    /// Prepares the tree's graphics without drawing them (the overlay calls this while a
+    /// canvas above covers the target).
+    void PrepareHidden(Renderer& renderer);
 
     /// Enabled root canvases in drawing order (lowest first).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
@@ -74,6 +87,8 @@ private:
     mutable int _scaleScreenW = 0;
     mutable int _scaleScreenH = 0;
     int _overlayId = 0;
+    Ref<SceneObject> _cover;         // the object FindCover found
+    std::int64_t _coverFrame = -1;  // the renderer's frame it was found in
     unsigned long long _enableSequence = 0;  // ties of equal orders, as the overlays run
     bool _listed = false;
 };

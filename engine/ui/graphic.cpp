@@ -37,4 +37,10 @@ bool Graphic::ContainsLocalPoint(Vector2 local) const {
     return rt && rt->Rect().Contains(local);
 }
 
+bool Graphic::CoversTarget(const UIDrawContext&, int, int) const {
+    return false;
+}
+
+void Graphic::Prepare(const UIDrawContext&) {}
+
 }  // namespace engine

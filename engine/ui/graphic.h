@@ -36,6 +36,13 @@ public:
     virtual void Draw(const UIDrawContext& ctx) = 0;
     /// True when a point in local canvas units lies on the graphic (default: inside the rect).
     virtual bool ContainsLocalPoint(Vector2 local) const;
+    /// True when the next Draw in this placement paints every pixel of the target, a
+    /// width x height pixel rectangle at the origin, opaquely (default: false).
+    virtual bool CoversTarget(const UIDrawContext& ctx, int width, int height) const;
+    /// Makes what the next Draw needs (text rasterised, images decoded) without drawing, so
+    /// that a graphic hidden under a cover, or about to be shown, shows without a wait
+    /// (default: nothing).
+    virtual void Prepare(const UIDrawContext& ctx);
 
 protected:
     explicit Graphic(bool raycastTarget = true) : _raycastTarget(raycastTarget) {}

@@ -128,12 +128,40 @@ void Image::Draw(const UIDrawContext& ctx) {
             span.indices[3 * i + 2] = b + (i + 1) % n;
         }
     } else {
+        // A strip zigzagging between the outline's two sides: the software backend blends
+        // each translucent triangle through a surface the size of its bounds, and a strip's
+        // triangles are bounded far more tightly than a fan's long slivers.
+        // Corners in strip order: 0, 1, n-1, 2, n-2, ...; each triangle takes three in a row.
+        int front = 1, back = n - 1;
+        int first = 0, second = front;
         for (int i = 0; i < n - 2; ++i) {
-            span.indices[3 * i] = b;
-            span.indices[3 * i + 1] = b + i + 1;
-            span.indices[3 * i + 2] = b + i + 2;
+            const int third = i % 2 == 0 ? back-- : ++front;
+            span.indices[3 * i] = b + first;
+            span.indices[3 * i + 1] = b + second;
+            span.indices[3 * i + 2] = b + third;
+            first = second;
+            second = third;
         }
     }
+}
+
+bool Image::CoversTarget(const UIDrawContext& ctx, int width, int height) const {
+    // A sprite may have see-through pixels; other shapes leave corners.
+    if (_shape != EImageShape::Rect || !_sprite.empty() || _fillAmount < 1.0f) return false;
+    if (Color32::From(DrawColor(ctx.alpha)).a != 255) return false;
+    const Affine2& m = ctx.localToPixel;
+    if (m.b != 0.0f || m.c != 0.0f) return false;  // turned: its edges are not the target's
+    RectTransform* rt = GetRectTransform();
+    if (!rt) return false;
+    const Rect r = rt->Rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return false;
+    const Rect px = r.Mapped(m);
+    return px.x <= 0.0f && px.y <= 0.0f && px.x + px.width >= static_cast<float>(width) &&
+           px.y + px.height >= static_cast<float>(height);
+}
+
+void Image::Prepare(const UIDrawContext& ctx) {
+    if (!_sprite.empty()) ctx.renderer.LoadSprite(_sprite);
 }
 
 bool Image::ContainsLocalPoint(Vector2 local) const {

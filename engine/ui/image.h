@@ -27,6 +27,10 @@ public:
     void Visit(FieldVisitor& v) override;
     void Draw(const UIDrawContext& ctx) override;
     bool ContainsLocalPoint(Vector2 local) const override;
+    /// True for a whole plain rectangle, unrotated, opaque and over the whole target.
+    bool CoversTarget(const UIDrawContext& ctx, int width, int height) const override;
+    /// Loads the sprite.
+    void Prepare(const UIDrawContext& ctx) override;
 
     /// Content-relative sprite path; empty draws the plain colour.
     const std::string& Sprite() const { return _sprite; }

@@ -115,4 +115,13 @@ void Label::Draw(const UIDrawContext& ctx) {
     ctx.renderer.DrawQuad(tex, corners, color);
 }
 
+void Label::Prepare(const UIDrawContext& ctx) {
+    RectTransform* rt = GetRectTransform();
+    if (!rt || _text.empty() || ctx.pixelsPerUnit <= 0.0f) return;
+    const Rect r = rt->Rect();
+    const int size = _bestFit ? FitSize(ctx.renderer, ctx.pixelsPerUnit, r.Size()) : _fontSize;
+    const TextStyle style = StyleAt(size, ctx.pixelsPerUnit, r.width);
+    if (style.font) ctx.renderer.TextTexture(_text, style);
+}
+
 }  // namespace engine

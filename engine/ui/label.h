@@ -24,6 +24,8 @@ public:
     Label();
     void Visit(FieldVisitor& v) override;
     void Draw(const UIDrawContext& ctx) override;
+    /// Rasterises the text as the next Draw will show it (whatever the alpha).
+    void Prepare(const UIDrawContext& ctx) override;
 
     /// The text, UTF-8.
     const std::string& Text() const { return _text; }

@@ -36,6 +36,10 @@ std::shared_ptr<engine::IAdNetwork> AdNetworkProvider::Get() {
     return network;
 }
 
+std::shared_ptr<engine::IAdNetwork> AdNetworkProvider::IfMade() {
+    return Current();
+}
+
 void AdNetworkProvider::Set(std::shared_ptr<engine::IAdNetwork> network) {
     Current() = std::move(network);
 }

@@ -14,6 +14,8 @@ class AdNetworkProvider {
 public:
     /// The game's ad network; made on first use when none was set. Never null.
     static std::shared_ptr<engine::IAdNetwork> Get();
+    /// The network already made or set, without making one; null before that.
+    static std::shared_ptr<engine::IAdNetwork> IfMade();
     /// Replaces the network for later Get() calls; null goes back to the default one.
     /// A service already started keeps talking to the network it started with.
     static void Set(std::shared_ptr<engine::IAdNetwork> network);

@@ -164,6 +164,43 @@ TEST_F(UIRender, ImagesDrawTheirShapesFillsAndGroupOpacityInHierarchyOrder) {
     EXPECT_TRUE(Is(At(60, 340), kGreen));  // the deactivated cover is gone
 }
 
+TEST_F(UIRender, AnOpaqueImageOverTheScreenHidesWhatIsBelowAndKeepsItsTextReady) {
+    auto* rt =
+        MakeRect("Title", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+    auto* label = rt->Owner().AddComponent<Label>();
+    label->SetText("Hidden");
+    label->SetFontSize(120);
+    label->SetColor(kRed);
+    Canvas* top = MakeCanvas("Top", 5);
+    Image* cover = MakeImage("Cover", *top, {0, 0}, {1080, 1920}, kBlue);
+    Renderer& r = *RenderSystem::GetRenderer();
+
+    // Covered: only the cover shows, and the label below is rasterised without being drawn.
+    Frame();
+    EXPECT_TRUE(Is(At(kW / 2, kH / 2), kBlue));
+    EXPECT_GT(r.TextsRasterised(), 0);
+    const auto rasterised = r.TextsRasterised();
+
+    // A see-through cover is no cover: the label shows through it.
+    cover->SetColor({0, 0, 1, 0.5f});
+    Frame();
+    int reddish = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) reddish += At(x, y).r > 60;
+    EXPECT_GT(reddish, 30);
+
+    // Uncovered after many frames, the label shows with the text it kept ready.
+    cover->SetColor(kBlue);
+    Frames(300);
+    cover->Owner().SetActive(false);
+    Frame();
+    EXPECT_EQ(r.TextsRasterised(), rasterised);
+    int red = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) red += Is(At(x, y), kRed, 40);
+    EXPECT_GT(red, 60);
+}
+
 TEST_F(UIRender, AMaskClipsItsChildrenForDrawingAndForThePointer) {
     Image* view = MakeImage("View", *canvas, {0, 0}, {400, 400}, kBlue);
     view->Owner().AddComponent<Mask>();
