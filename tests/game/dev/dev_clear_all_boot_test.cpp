@@ -8,43 +8,22 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/app.h"
-#include "engine/app/app_lifecycle.h"
 #include "engine/content/object_path.h"
-#include "engine/content/resource_store.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/haptics.h"
 #include "engine/platform/json_record.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "game/dev/dev_button.h"
 #include "game/dev/dev_settings_panel.h"
 #include "game/foundation/profile_data.h"
-#include "game/game_boot.h"
-#include "game/game_options.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/game_run_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-class DevClearAllBoot : public testing_support::EngineTest {
-protected:
-    void TearDown() override {
-        engine::App::SetStepCallback(nullptr);
-        engine::AppLifecycle::Reset();
-        EngineTest::TearDown();
-        engine::PrefsStore::Close();
-        engine::DataFolder::SetOverride("");
-        engine::ResourceStore::SetContentRoot(KELVANE_CONTENT_DIR);
-        engine::Haptics::SetBackend(nullptr);
-        engine::Log::SetConsoleEnabled(true);
-    }
-    testing_support::TempFolder data;
-};
+using DevClearAllBoot = testing_support::GameRunTest;
 
 TEST_F(DevClearAllBoot, TheNextStartFindsOnlyTheDefaultProfileRecord) {
-    engine::Log::SetConsoleEnabled(getenv("KELVANE_TEST_LOG") != nullptr);
     // A player well into the game.
     ASSERT_TRUE(engine::PrefsStore::Open(data.Path()));
     engine::PrefsStore::SetInt("PrivacyPolicy", 1);
@@ -57,14 +36,8 @@ TEST_F(DevClearAllBoot, TheNextStartFindsOnlyTheDefaultProfileRecord) {
         R"("_stageWithKey":0,"_themeData":{"_themeColorIndex":1,"_themeIndex":0,"_isBonus":false},"_firstRun":false})");
     engine::PrefsStore::Close();
 
-    kelvane::GameOptions options;
-    options.headless = true;
-    options.dataDir = data.Path();
-    engine::AppOptions app;
-    app.headless = true;
-    app.frames = 1200;
     long long pressedAt = -1;
-    engine::App::SetStepCallback([&](long long step) {
+    const int code = RunGame(1200, [&](long long step) {
         if (pressedAt >= 0) return;
         auto* dev = engine::SceneObject::FindObjectOfType<kelvane::DevButton>();
         if (!dev) return;  // the game scene is not in yet
@@ -75,7 +48,6 @@ TEST_F(DevClearAllBoot, TheNextStartFindsOnlyTheDefaultProfileRecord) {
         clear->GetComponent<engine::Button>()->Press();
         pressedAt = step;
     });
-    const int code = engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(options); });
     EXPECT_EQ(code, 0);
     ASSERT_GE(pressedAt, 0) << "the developer button never showed";
     EXPECT_LE(engine::App::FramesRun(), pressedAt + 2);  // the app quit by itself
