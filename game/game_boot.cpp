@@ -82,16 +82,16 @@ bool GameBoot::Boot(const GameOptions& options) {
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
+    // Headless, frames are drawn offscreen only for pictures or when asked to.
+    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
     // The first frame draws text: its library loads on a helper thread while the renderer
     // starts and the first scene is built (the window is open: its set-up loads libraries
     // of its own).
-    if (!options.headless || !options.screenshotDir.empty() || options.drawFrames)
-        engine::Font::LoadLibraryAhead();
+    if (!options.headless || offscreen) engine::Font::LoadLibraryAhead();
     if (options.headless) {
         engine::Haptics::UseRecording();
         engine::Browser::UseRecording();
         // Pictures are taken at the default window size; drawn frames are the window's.
-        const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
         const int width = options.drawFrames ? options.windowWidth : 540;
         const int height = options.drawFrames ? options.windowHeight : 960;
         if (offscreen && !engine::RenderSystem::InitOffscreen(width, height)) return false;
@@ -99,7 +99,6 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Haptics::UseDesktop();
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
     }
-
 
     // The bot and the screenshots hear of the boards before any scene makes one.
     if (options.autoplay >= 0 && !options.sandbox) {

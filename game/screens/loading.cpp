@@ -1,8 +1,8 @@
 #include "game/screens/loading.h"
 
 #include "engine/anim/skeleton_animation.h"
-#include "engine/content/scene_file_loader.h"
 #include "engine/content/field_visitor.h"
+#include "engine/content/scene_file_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
