@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/cached_file_stream.h"
 #include "engine/render/media_path.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
 struct Ttf {
     decltype(&::TTF_Init) Init = nullptr;
     decltype(&::TTF_WasInit) WasInit = nullptr;
-    decltype(&::TTF_OpenFont) OpenFont = nullptr;
+    decltype(&::TTF_OpenFontRW) OpenFontRW = nullptr;
     decltype(&::TTF_CloseFont) CloseFont = nullptr;
     decltype(&::TTF_SetFontSize) SetFontSize = nullptr;
     decltype(&::TTF_FontLineSkip) FontLineSkip = nullptr;
@@ -54,13 +55,21 @@ Ttf LoadTtf() {
     }
     Bind(lib, "TTF_Init", t.Init, t.error);
     Bind(lib, "TTF_WasInit", t.WasInit, t.error);
-    Bind(lib, "TTF_OpenFont", t.OpenFont, t.error);
+    Bind(lib, "TTF_OpenFontRW", t.OpenFontRW, t.error);
     Bind(lib, "TTF_CloseFont", t.CloseFont, t.error);
     Bind(lib, "TTF_SetFontSize", t.SetFontSize, t.error);
     Bind(lib, "TTF_FontLineSkip", t.FontLineSkip, t.error);
     Bind(lib, "TTF_SetFontWrappedAlign", t.SetFontWrappedAlign, t.error);
     Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", t.RenderUTF8_Blended_Wrapped, t.error);
     return t;
+}
+
+/// Opens a font file's face at a size, read through a stream that keeps what it read:
+/// nullptr (with SDL's error set) when the file cannot be opened or is no font.
+TTF_Font* OpenFace(const Ttf& t, const std::string& file, int pixelSize) {
+    SDL_RWops* stream = CachedFileStream::Open(file);
+    // The face owns the stream from here on, also when the open fails.
+    return stream ? t.OpenFontRW(stream, 1, pixelSize) : nullptr;
 }
 
 // The library is loaded once, by whichever thread comes first: the helper started by
@@ -87,7 +96,7 @@ struct Loader {
         Ttf t = LoadTtf();
         TTF_Font* face = nullptr;
         if (t.error.empty() && !fontFile.empty() && (t.WasInit() > 0 || t.Init() == 0))
-            face = t.OpenFont(fontFile.c_str(), kOpenedSize);
+            face = OpenFace(t, fontFile, kOpenedSize);
         {
             std::lock_guard lock(mutex);
             ttf = std::move(t);
@@ -189,8 +198,7 @@ Font* Font::Get(const std::string& file, int pixelSize) {
         opened->pixelSize = l.openedSize;
         face = opened.get();
         c.faces.emplace(file, std::move(opened));
-    } else if (TTF_Font* f =
-                   file.empty() ? nullptr : Library()->OpenFont(file.c_str(), pixelSize)) {
+    } else if (TTF_Font* f = file.empty() ? nullptr : OpenFace(*Library(), file, pixelSize)) {
         auto opened = std::make_unique<Face>();
         opened->ttf = f;
         opened->pixelSize = pixelSize;

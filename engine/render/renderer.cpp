@@ -57,6 +57,12 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // owned, offscreen only
     SDL_Renderer* sdl = nullptr;
     bool software = false;           // SDL's software backend draws the batches
+    // The software backend fills every pixel it clears and again every pixel a screen's
+    // backdrop covers: its clear waits for the first pixels drawn, and is left out when
+    // they are an opaque rectangle over the whole target.
+    bool clearPending = false;
+    Color32 clearColor;
+    bool clipped = false;  // a clip rectangle is set
 
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
@@ -82,11 +88,37 @@ struct Renderer::Impl {
         if (surface) SDL_FreeSurface(surface);
     }
 
+    /// Clears the target now if the frame's clear is still owed.
+    void ApplyClear() {
+        if (!clearPending) return;
+        clearPending = false;
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(sdl);
+    }
+
+    /// Settles the owed clear before the batch is drawn: left out when the batch starts
+    /// with an opaque untextured rectangle over the whole target, drawn otherwise.
+    void SettleClear() {
+        if (!clearPending) return;
+        SDL_Rect rect;
+        Color32 c;
+        int w = 0, h = 0;
+        if (!batchTexture && !clipped && indices.size() >= 6 && AsRectangle(0, rect, c) &&
+            c.a == 255 && SDL_GetRendererOutputSize(sdl, &w, &h) == 0 && rect.x <= 0 &&
+            rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h) {
+            clearPending = false;  // every pixel is drawn over, opaque
+            return;
+        }
+        ApplyClear();
+    }
+
     void Flush() {
         if (indices.empty()) {
             vertices.clear();
             return;
         }
+        SettleClear();
         SDL_Texture* tex =
             batchTexture ? static_cast<SDL_Texture*>(batchTexture->Handle()) : nullptr;
         if (tex) {
@@ -333,11 +365,11 @@ void Renderer::BeginFrame(Color clear) {
     m.batchTexture = nullptr;
     m.drawCalls = 0;
     ++m.frameIndex;
-    Color32 c = Color32::From(clear);
     SDL_RenderSetClipRect(m.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.sdl, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(m.sdl);
+    m.clipped = false;
+    m.clearColor = Color32::From(clear);
+    m.clearPending = true;
+    if (!m.software) m.ApplyClear();
 }
 
 void Renderer::SetClipRect(int x, int y, int width, int height) {
@@ -345,12 +377,14 @@ void Renderer::SetClipRect(int x, int y, int width, int height) {
     m.Flush();
     const SDL_Rect r{x, y, std::max(width, 0), std::max(height, 0)};
     SDL_RenderSetClipRect(m.sdl, &r);
+    m.clipped = true;
 }
 
 void Renderer::ClearClipRect() {
     Impl& m = *_impl;
     m.Flush();
     SDL_RenderSetClipRect(m.sdl, nullptr);
+    m.clipped = false;
 }
 
 void Renderer::Flush() {
@@ -360,6 +394,7 @@ void Renderer::Flush() {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     m.Flush();
+    m.ApplyClear();  // a frame that drew nothing
     m.Sweep();
     if (m.surface)
         SDL_RenderFlush(m.sdl);
@@ -543,6 +578,7 @@ void Renderer::DrawText(const std::string& utf8, Vector2 anchor, const TextStyle
 Color32 Renderer::ReadPixel(int x, int y) {
     Impl& m = *_impl;
     m.Flush();
+    m.ApplyClear();
     SDL_RenderFlush(m.sdl);
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
     Uint32 px = 0;
@@ -563,6 +599,7 @@ Color32 Renderer::ReadPixel(int x, int y) {
 bool Renderer::SavePng(const std::string& path) {
     Impl& m = *_impl;
     m.Flush();
+    m.ApplyClear();
     SDL_RenderFlush(m.sdl);
     bool ok = false;
     std::string why;
