@@ -34,6 +34,8 @@ struct Ttf {
     decltype(&::TTF_FontLineSkip) FontLineSkip = nullptr;
     decltype(&::TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
     decltype(&::TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
+    decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
+    decltype(&::TTF_SizeUTF8) SizeUTF8 = nullptr;
     std::string error;  // why the library is missing; empty when loaded
 };
 
@@ -61,6 +63,8 @@ Ttf LoadTtf() {
     Bind(lib, "TTF_FontLineSkip", t.FontLineSkip, t.error);
     Bind(lib, "TTF_SetFontWrappedAlign", t.SetFontWrappedAlign, t.error);
     Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", t.RenderUTF8_Blended_Wrapped, t.error);
+    Bind(lib, "TTF_RenderUTF8_Blended", t.RenderUTF8_Blended, t.error);
+    Bind(lib, "TTF_SizeUTF8", t.SizeUTF8, t.error);
     return t;
 }
 
@@ -231,10 +235,18 @@ TTF_Font* Sized(Font::Face& face, int pixelSize) {
 void* Font::RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth) const {
     TTF_Font* f = Sized(*_face, _pixelSize);
     const Ttf* t = Library();
+    const SDL_Color white{255, 255, 255, 255};
+    // One line: as wide as its glyphs. Aligned within the wrap width, a centred or right
+    // aligned line would be as wide as that, mostly empty pixels to make and to draw; the
+    // caller places the text by its alignment either way.
+    if (utf8.find_first_of("\r\n") == std::string::npos) {
+        int w = 0, h = 0;
+        if (wrapWidth <= 0 || (t->SizeUTF8(f, utf8.c_str(), &w, &h) == 0 && w <= wrapWidth))
+            return t->RenderUTF8_Blended(f, utf8.c_str(), white);
+    }
     t->SetFontWrappedAlign(f, align == ETextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                               : align == ETextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
-    const SDL_Color white{255, 255, 255, 255};
     return t->RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white,
                                          static_cast<Uint32>(std::max(wrapWidth, 0)));
 }

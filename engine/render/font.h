@@ -41,8 +41,9 @@ public:
     /// Distance between baselines of consecutive lines, in pixels.
     int LineSkip() const;
     /// The text in white on transparent (an SDL_Surface* the caller frees), lines aligned
-    /// and wrapped at wrapWidth pixels (0: only at '\n'); nullptr when it renders to
-    /// nothing. For the render backend.
+    /// and wrapped at wrapWidth pixels (0: only at '\n'); a text of one line is as wide as
+    /// its glyphs, whatever the alignment. nullptr when it renders to nothing. For the
+    /// render backend.
     void* RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth) const;
 
     /// The opened face one file's sizes share.
