@@ -86,6 +86,36 @@ TEST_F(Text, DrawTextAnchorsByAlignmentAndWraps) {
     EXPECT_NE(InkColumns(20, 41).second, -1);
 }
 
+TEST_F(Text, OneLineIsAsWideAsItsGlyphsWhateverItsAlignment) {
+    Renderer& r = Target();
+    TextStyle style;
+    style.pixelSize = 16;
+    const Vector2 plain = r.MeasureText("Ёж и ель", style);
+    ASSERT_GT(plain.x, 0);
+    for (ETextAlign align : {ETextAlign::Left, ETextAlign::Center, ETextAlign::Right}) {
+        style.align = align;
+        style.wrapWidth = static_cast<int>(plain.x) * 3;  // room to spare
+        const Texture* t = r.TextTexture("Ёж и ель", style);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Width(), static_cast<int>(plain.x)) << static_cast<int>(align);
+        EXPECT_EQ(t->Height(), static_cast<int>(plain.y)) << static_cast<int>(align);
+        // Too narrow for one line, or lines of its own: wrapped as before.
+        style.wrapWidth = static_cast<int>(plain.x * 0.6f);
+        EXPECT_GT(r.MeasureText("Ёж и ель", style).y, plain.y * 1.5f);
+        style.wrapWidth = 0;
+        EXPECT_GT(r.MeasureText("Ёж\nель", style).y, plain.y * 1.5f);
+    }
+    // Placed by its anchor, a centred line is centred on it.
+    style.align = ETextAlign::Center;
+    style.wrapWidth = kWidth;
+    style.color = Color::White();
+    RenderSystem::AddOverlay([&](Renderer& rr) { rr.DrawText("Ёж и ель", {kWidth / 2.0f, 20}, style); });
+    Frame();
+    auto [lo, hi] = InkColumns(0, kHeight);
+    ASSERT_GE(hi, lo);
+    EXPECT_LE(std::abs((lo + hi) - kWidth), 4);
+}
+
 TEST_F(Text, ContentFontsFolderGivesTheDefault) {
     std::filesystem::create_directories(_dir / "fonts");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
