@@ -1,9 +1,11 @@
 #include "game/game_boot.h"
 
 #include <filesystem>
+#include <string>
 
 #include "engine/anim/anim_asset_files.h"
 #include "engine/app/app.h"
+#include "engine/content/content_path.h"
 #include "engine/content/resource_store.h"
 #include "engine/content/scene_file_loader.h"
 #include "engine/core/log.h"
@@ -42,6 +44,10 @@ const char* FirstScene(const GameOptions& options) {
 
 void UseContentFolder(const GameOptions& options) {
     if (options.contentDir.empty()) return;
+    // Set once: the read-ahead's helper may be reading content under the folder set.
+    std::string dir = options.contentDir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (engine::ContentPath::Root() == dir) return;
     engine::ResourceStore::SetContentRoot(options.contentDir);
     engine::MediaPath::SetRoot(options.contentDir);
 }
@@ -49,6 +55,8 @@ void UseContentFolder(const GameOptions& options) {
 
 void GameBoot::ReadFirstSceneAhead(const GameOptions& options) {
     UseContentFolder(options);
+    // The loading screen's animation is read with it.
+    engine::AnimAssetFiles::ReadAheadWithScenes();
     engine::SceneFileLoader::ReadAhead(FirstScene(options));
 }
 

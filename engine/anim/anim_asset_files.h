@@ -15,6 +15,10 @@ public:
     /// Installs the file loaders into AnimAssetSource for SkeletonData, AnimationClip and
     /// AnimatorController, replacing any installed before.
     static void Install();
+    /// From now on, a scene read ahead (SceneFileLoader::ReadAhead) has the skeletons its
+    /// components name read on the read-ahead's helper thread too, while the scene is
+    /// built. Once is enough; later calls do nothing.
+    static void ReadAheadWithScenes();
     /// Forgets the failures, so that a path is tried again (loaded data stays).
     static void ForgetFailures();
 };

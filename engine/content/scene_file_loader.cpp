@@ -1,6 +1,7 @@
 #include "engine/content/scene_file_loader.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ struct Ahead {
     // One helper for every read-ahead, started with the first: making a thread waits on
     // the dynamic loader's lock, which a library being loaded on another thread holds.
     bool helperStarted = false;
+    std::vector<std::function<void(const nlohmann::json&)>> listeners;
 
     /// Reads unless another thread has begun; true when this call did the reading.
     static bool ReadIfFirst(Ahead& a, const std::shared_ptr<ReadScene>& scene) {
@@ -77,7 +79,15 @@ Ahead& TheAhead() {
             a.asked.wait(lock, [&] { return a.scene && a.state == Ahead::EState::NotStarted; });
             scene = a.scene;
         }
-        Ahead::ReadIfFirst(a, scene);
+        if (!Ahead::ReadIfFirst(a, scene) || scene->err.Failed()) continue;
+        std::vector<std::function<void(const nlohmann::json&)>> listeners;
+        {
+            std::lock_guard lock(a.mutex);
+            listeners = a.listeners;
+        }
+        // The document is the scene's own and never changes after its read: the loader
+        // only reads it too.
+        for (const auto& listen : listeners) listen(scene->doc);
     }
 }
 
@@ -123,6 +133,13 @@ void SceneFileLoader::ReadAhead(const std::string& name) {
         }
     }
     a.asked.notify_one();
+}
+
+void SceneFileLoader::OnReadAhead(std::function<void(const nlohmann::json& doc)> listener) {
+    if (!listener) return;
+    Ahead& a = TheAhead();
+    std::lock_guard lock(a.mutex);
+    a.listeners.push_back(std::move(listener));
 }
 
 bool SceneFileLoader::Load(Scene& scene, const std::string& name) {

@@ -3,6 +3,8 @@
 // World::LoadSceneAsync. A scene file is an array of root object nodes or nested templates
 // (see template_loader.h). Every object is built and every field set before the first
 // Awake; then the roots wake in file order.
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -21,6 +23,11 @@ public:
     /// the scene takes the result (or reads it itself if the helper has not begun). Only
     /// the latest scene asked for is kept. Call with the content folder already chosen.
     static void ReadAhead(const std::string& name);
+    /// Adds a function the helper runs on each scene document it has read ahead, after the
+    /// document is handed over: it may start reading what the scene will need. Kept for
+    /// the rest of the run; it runs on the helper thread, so it must be safe to run while
+    /// the scene is built.
+    static void OnReadAhead(std::function<void(const nlohmann::json& doc)> listener);
 };
 
 }  // namespace engine
