@@ -53,7 +53,10 @@ void UseContentFolder(const GameOptions& options) {
 }
 }  // namespace
 
-void GameBoot::ReadFirstSceneAhead(const GameOptions& options) {
+void GameBoot::StartAhead(const GameOptions& options) {
+    // Threads are made before the text library loads on another: making one waits for the
+    // dynamic loader, which a library being loaded holds.
+    engine::PrefsStore::StartWriter();
     UseContentFolder(options);
     // The loading screen's animation is read with it.
     engine::AnimAssetFiles::ReadAheadWithScenes();

@@ -11,9 +11,10 @@ public:
     /// backends, loads the first scene and starts the main manager. False when the game
     /// cannot start (logged).
     static bool Boot(const GameOptions& options);
-    /// Starts reading the first scene's file on a helper thread, so that Boot finds it
-    /// parsed: call before engine::App::Run, which opens the window meanwhile.
-    static void ReadFirstSceneAhead(const GameOptions& options);
+    /// Starts the helper threads of the start-up: the first scene's file (and the skeletons
+    /// it names) read on one, so that Boot finds it parsed, and the preferences writer.
+    /// Call before engine::App::Run, which opens the window meanwhile.
+    static void StartAhead(const GameOptions& options);
     /// The options the game was started with.
     static const GameOptions& Options();
 };

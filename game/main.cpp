@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(kelvane::GameUsage(), stdout);
         return 0;
     }
-    kelvane::GameBoot::ReadFirstSceneAhead(*options);
+    kelvane::GameBoot::StartAhead(*options);
     engine::AppOptions app;
     app.headless = options->headless;
     app.frames = options->frames;

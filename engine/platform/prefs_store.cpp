@@ -156,6 +156,10 @@ std::string K(const std::string& key) {
 
 }  // namespace
 
+void PrefsStore::StartWriter() {
+    Writer().Start();
+}
+
 bool PrefsStore::Open(const std::string& folder) {
     (void)kRegistered;
     Close();

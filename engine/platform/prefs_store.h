@@ -40,6 +40,10 @@ public:
     /// An open store is closed (and flushed) first. Returns false when the file was damaged
     /// or unreadable (the store is usable either way).
     static bool Open(const std::string& folder);
+    /// Starts the writer's thread now (Open starts it too): a program that loads libraries
+    /// on helper threads as it starts makes its threads first, since making one waits for
+    /// the dynamic loader a library being loaded holds.
+    static void StartWriter();
     /// Flushes and closes the store once every flushed snapshot is on disk; entries are
     /// dropped from memory. Nothing when closed.
     static void Close();
