@@ -31,11 +31,11 @@ struct Ttf {
     decltype(&::TTF_OpenFontRW) OpenFontRW = nullptr;
     decltype(&::TTF_CloseFont) CloseFont = nullptr;
     decltype(&::TTF_SetFontSize) SetFontSize = nullptr;
+    decltype(&::TTF_SetFontHinting) SetFontHinting = nullptr;
     decltype(&::TTF_FontLineSkip) FontLineSkip = nullptr;
     decltype(&::TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
     decltype(&::TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
     decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
-    decltype(&::TTF_SizeUTF8) SizeUTF8 = nullptr;
     std::string error;  // why the library is missing; empty when loaded
 };
 
@@ -60,11 +60,11 @@ Ttf LoadTtf() {
     Bind(lib, "TTF_OpenFontRW", t.OpenFontRW, t.error);
     Bind(lib, "TTF_CloseFont", t.CloseFont, t.error);
     Bind(lib, "TTF_SetFontSize", t.SetFontSize, t.error);
+    Bind(lib, "TTF_SetFontHinting", t.SetFontHinting, t.error);
     Bind(lib, "TTF_FontLineSkip", t.FontLineSkip, t.error);
     Bind(lib, "TTF_SetFontWrappedAlign", t.SetFontWrappedAlign, t.error);
     Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", t.RenderUTF8_Blended_Wrapped, t.error);
     Bind(lib, "TTF_RenderUTF8_Blended", t.RenderUTF8_Blended, t.error);
-    Bind(lib, "TTF_SizeUTF8", t.SizeUTF8, t.error);
     return t;
 }
 
@@ -73,7 +73,12 @@ Ttf LoadTtf() {
 TTF_Font* OpenFace(const Ttf& t, const std::string& file, int pixelSize) {
     SDL_RWops* stream = CachedFileStream::Open(file);
     // The face owns the stream from here on, also when the open fails.
-    return stream ? t.OpenFontRW(stream, 1, pixelSize) : nullptr;
+    TTF_Font* face = stream ? t.OpenFontRW(stream, 1, pixelSize) : nullptr;
+    // Glyphs are drawn as their outlines give them, anti-aliased, without the font's
+    // hinting programs: at the sizes the game's texts are drawn a player sees little of
+    // what hinting changes, and running the programs was most of the cost of a new text.
+    if (face) t.SetFontHinting(face, TTF_HINTING_NONE);
+    return face;
 }
 
 // The library is loaded once, by whichever thread comes first: the helper started by
@@ -238,11 +243,13 @@ void* Font::RenderWhite(const std::string& utf8, ETextAlign align, int wrapWidth
     const SDL_Color white{255, 255, 255, 255};
     // One line: as wide as its glyphs. Aligned within the wrap width, a centred or right
     // aligned line would be as wide as that, mostly empty pixels to make and to draw; the
-    // caller places the text by its alignment either way.
+    // caller places the text by its alignment either way. Rendered first and measured
+    // after: most texts fit on one line, and shaping a text to measure it costs as much
+    // as rendering it.
     if (utf8.find_first_of("\r\n") == std::string::npos) {
-        int w = 0, h = 0;
-        if (wrapWidth <= 0 || (t->SizeUTF8(f, utf8.c_str(), &w, &h) == 0 && w <= wrapWidth))
-            return t->RenderUTF8_Blended(f, utf8.c_str(), white);
+        SDL_Surface* line = t->RenderUTF8_Blended(f, utf8.c_str(), white);
+        if (!line || wrapWidth <= 0 || line->w <= wrapWidth) return line;
+        SDL_FreeSurface(line);
     }
     t->SetFontWrappedAlign(f, align == ETextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                               : align == ETextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
