@@ -45,6 +45,8 @@ struct Ahead {
     // the dynamic loader's lock, which a library being loaded on another thread holds.
     bool helperStarted = false;
     std::vector<std::function<void(const nlohmann::json&)>> listeners;
+    // Documents built into scenes, for the helper to free: a large one takes a while.
+    std::vector<std::shared_ptr<ReadScene>> built;
 
     /// Reads unless another thread has begun; true when this call did the reading.
     static bool ReadIfFirst(Ahead& a, const std::shared_ptr<ReadScene>& scene) {
@@ -74,12 +76,17 @@ Ahead& TheAhead() {
     Ahead& a = TheAhead();
     for (;;) {
         std::shared_ptr<ReadScene> scene;
+        std::vector<std::shared_ptr<ReadScene>> built;
         {
             std::unique_lock lock(a.mutex);
-            a.asked.wait(lock, [&] { return a.scene && a.state == Ahead::EState::NotStarted; });
-            scene = a.scene;
+            a.asked.wait(lock, [&] {
+                return (a.scene && a.state == Ahead::EState::NotStarted) || !a.built.empty();
+            });
+            built.swap(a.built);
+            if (a.state == Ahead::EState::NotStarted) scene = a.scene;
         }
-        if (!Ahead::ReadIfFirst(a, scene) || scene->err.Failed()) continue;
+        built.clear();  // outside the lock
+        if (!scene || !Ahead::ReadIfFirst(a, scene) || scene->err.Failed()) continue;
         std::vector<std::function<void(const nlohmann::json&)>> listeners;
         {
             std::lock_guard lock(a.mutex);
@@ -151,6 +158,7 @@ bool SceneFileLoader::Load(Scene& scene, const std::string& name) {
     }
     const std::string file = ContentPath::FileOf(ContentPath::SceneKey(name));
     std::shared_ptr<ReadScene> read = TakeAhead(name, file);
+    const bool readAhead = read != nullptr;
     if (!read) {
         read = std::make_shared<ReadScene>();
         read->name = name;
@@ -160,6 +168,15 @@ bool SceneFileLoader::Load(Scene& scene, const std::string& name) {
     ContentError err = read->err;
     std::vector<SceneObject*> roots;
     if (!err.Failed()) TemplateLoader::BuildSceneDocument(read->doc, file, roots, err);
+    if (readAhead) {
+        // The helper that read the document frees it.
+        Ahead& a = TheAhead();
+        {
+            std::lock_guard lock(a.mutex);
+            a.built.push_back(std::move(read));
+        }
+        a.asked.notify_one();
+    }
     if (err.Failed()) {
         Log::Error(err.Text());
         return false;
