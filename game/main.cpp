@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/content/scene_file_loader.h"
 #include "game/game_boot.h"
 #include "game/game_options.h"
 
@@ -31,5 +32,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
-    return engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(*options); });
+    const int code = engine::App::Run(app, [&] { return kelvane::GameBoot::Boot(*options); });
+    // A scene may still be read ahead: its helper finishes before static objects go.
+    engine::SceneFileLoader::StopReadAhead();
+    return code;
 }

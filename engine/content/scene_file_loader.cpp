@@ -47,6 +47,11 @@ struct Ahead {
     std::vector<std::function<void(const nlohmann::json&)>> listeners;
     // Documents built into scenes, for the helper to free: a large one takes a while.
     std::vector<std::shared_ptr<ReadScene>> built;
+    // The helper is at work (reading, running listeners or freeing); once stopped it takes
+    // no more work, so that nothing it uses goes from under it as the program ends.
+    bool busy = false;
+    bool stopped = false;
+    std::condition_variable idle;
 
     /// Reads unless another thread has begun; true when this call did the reading.
     static bool ReadIfFirst(Ahead& a, const std::shared_ptr<ReadScene>& scene) {
@@ -77,21 +82,22 @@ Ahead& TheAhead() {
     for (;;) {
         std::shared_ptr<ReadScene> scene;
         std::vector<std::shared_ptr<ReadScene>> built;
+        std::vector<std::function<void(const nlohmann::json&)>> listeners;
         {
             std::unique_lock lock(a.mutex);
+            a.busy = false;
+            a.idle.notify_all();
             a.asked.wait(lock, [&] {
-                return (a.scene && a.state == Ahead::EState::NotStarted) || !a.built.empty();
+                return !a.stopped &&
+                       ((a.scene && a.state == Ahead::EState::NotStarted) || !a.built.empty());
             });
+            a.busy = true;
             built.swap(a.built);
             if (a.state == Ahead::EState::NotStarted) scene = a.scene;
+            listeners = a.listeners;
         }
         built.clear();  // outside the lock
         if (!scene || !Ahead::ReadIfFirst(a, scene) || scene->err.Failed()) continue;
-        std::vector<std::function<void(const nlohmann::json&)>> listeners;
-        {
-            std::lock_guard lock(a.mutex);
-            listeners = a.listeners;
-        }
         // The document is the scene's own and never changes after its read: the loader
         // only reads it too.
         for (const auto& listen : listeners) listen(scene->doc);
@@ -140,6 +146,13 @@ void SceneFileLoader::ReadAhead(const std::string& name) {
         }
     }
     a.asked.notify_one();
+}
+
+void SceneFileLoader::StopReadAhead() {
+    Ahead& a = TheAhead();
+    std::unique_lock lock(a.mutex);
+    a.stopped = true;
+    a.idle.wait(lock, [&] { return !a.busy; });
 }
 
 void SceneFileLoader::OnReadAhead(std::function<void(const nlohmann::json& doc)> listener) {

@@ -28,6 +28,10 @@ public:
     /// the rest of the run; it runs on the helper thread, so it must be safe to run while
     /// the scene is built.
     static void OnReadAhead(std::function<void(const nlohmann::json& doc)> listener);
+    /// Waits for the work in the helper's hands to end and keeps it from taking more (a
+    /// later Load reads its own file): for the end of the program, before static objects
+    /// the helper's work uses go.
+    static void StopReadAhead();
 };
 
 }  // namespace engine
