@@ -20,31 +20,38 @@ State& S() {
 }
 }  // namespace
 
-bool ComponentRegistry::Register(const char* name, Factory factory) {
-    State& s = S();
+namespace {
+/// Adds the named entry with one look-up of the name; nullptr (logged) when it cannot be.
+ComponentRegistry::Entry* Add(const char* name, ComponentRegistry::Factory factory) {
     if (!name || !*name || !factory) {
         Log::Error("component registration without a name or factory");
-        return false;
+        return nullptr;
     }
-    if (s.byName.count(name)) {
+    auto [it, added] = S().byName.try_emplace(name);
+    if (!added) {
         Log::Error(std::string("component type \"") + name + "\" is registered twice");
-        return false;
+        return nullptr;
     }
-    s.byName.emplace(name, std::make_unique<Entry>(Entry{name, factory, nullptr}));
-    return true;
+    it->second = std::make_unique<ComponentRegistry::Entry>(
+        ComponentRegistry::Entry{it->first, factory, nullptr});
+    return it->second.get();
+}
+}  // namespace
+
+bool ComponentRegistry::Register(const char* name, Factory factory) {
+    return Add(name, factory) != nullptr;
 }
 
 bool ComponentRegistry::Register(const char* name, Factory factory, const std::type_info& type) {
-    if (!Register(name, factory)) return false;
-    State& s = S();
-    Entry* e = s.byName.find(name)->second.get();
-    if (s.byType.count(std::type_index(type))) {
+    Entry* e = Add(name, factory);
+    if (!e) return false;
+    auto [it, added] = S().byType.emplace(std::type_index(type), e);
+    if (!added) {
         Log::Error(std::string("component type \"") + name + "\" shares its C++ type with \"" +
-                   s.byType[std::type_index(type)]->name + "\"");
+                   it->second->name + "\"");
         return true;
     }
     e->type = &type;
-    s.byType.emplace(std::type_index(type), e);
     return true;
 }
 
