@@ -250,6 +250,14 @@ void Animator::Advance(float seconds) {
     double prev = _time;
     _time += step;
 
+    // A looping clip without events raises nothing however far it plays (the walk below
+    // would find nothing to call): a state with no way out only applies its clip.
+    const std::size_t at = static_cast<std::size_t>(_state);
+    if (clip && state.loop && clip->events.empty()) {
+        if (_exitStart[at] == _exitStart[at + 1] || !TakeTransition()) SampleClip(*clip, length);
+        return;
+    }
+
     // Listeners may destroy this animator or switch its state; both end this update. The
     // life token is taken before the first listener runs (most updates call none).
     std::shared_ptr<LifeToken> life;
