@@ -16,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(Animator);
 
 namespace {
 const std::string kNoState;
+
 }  // namespace
 
 void Animator::Visit(FieldVisitor& v) {
@@ -145,7 +146,7 @@ void Animator::SampleCurrent() {
 void Animator::SampleClip(const AnimationClip& clip, float length) {
     double len = length;
     double t = _time;
-    if (len > 0.0 && Loops()) t = std::fmod(t, len);
+    if (len > 0.0 && Loops()) t = CycleTime(t, len);
     _binding.Sample(clip, Owner(), static_cast<float>(t), length);
 }
 
