@@ -76,7 +76,6 @@ struct State {
     double fixedAccumulator = 0.0;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
-    int walkDepth = 0;
     std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
@@ -409,10 +408,11 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
         std::unique_ptr<SceneObject> owned = TakeOwnership(o);
         State& st = S();
-        if (st.walkDepth > 0) {
+        if (s_walkDepth > 0) {
             owned->Kill();
             for (auto& c : owned->_components) c->Kill();
             st.graveyard.push_back(std::move(owned));
+            s_walkLeftovers = true;
         } else {
             owned.reset();
         }
@@ -432,10 +432,11 @@ void World::DestroyComponentNow(Component* c) {
     if (c->_startPending)
         std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
     SceneObject& o = c->Owner();
-    if (s.walkDepth > 0) {
+    if (s_walkDepth > 0) {
         // Erasing now would shift the list a walk may be iterating; erase when it ends.
         c->Kill();
         s.purge.emplace_back(&o);
+        s_walkLeftovers = true;
         return;
     }
     auto& v = o._components;
@@ -443,17 +444,17 @@ void World::DestroyComponentNow(Component* c) {
     if (it != v.end()) v.erase(it);
 }
 
-World::Walk::Walk() { ++S().walkDepth; }
-
-World::Walk::~Walk() {
+void World::EndWalk() {
     State& s = S();
-    if (--s.walkDepth > 0 || (s.purge.empty() && s.graveyard.empty())) return;
+    s_walkLeftovers = false;
     auto purge = std::move(s.purge);
     s.purge.clear();
     for (auto& r : purge)
         if (SceneObject* o = r.Get())
             std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return !c->Alive(); });
+    auto dead = std::move(s.graveyard);
     s.graveyard.clear();
+    dead.clear();
 }
 
 void World::FlushDestroyed() {
