@@ -29,6 +29,7 @@ struct WorldAccess {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 
 struct RoutineEntry {
     Component* owner;
@@ -67,7 +68,8 @@ struct State {
     std::vector<Ref<Component>> destroyComponents;
     std::vector<RoutineEntry> routines;
     RoutineHandle nextRoutine = 0;
-    std::vector<std::unique_ptr<Hook>> hooks;  // held by pointer: a running hook never moves
+    // One list per phase, in the order added; held by pointer: a running hook never moves.
+    std::vector<std::unique_ptr<Hook>> hooks[kPhases];
     int nextHook = 0;
     int hookRuns = 0;  // RunHooks calls in progress
     bool hooksRemoved = false;
@@ -110,13 +112,15 @@ void RunHooks(FramePhase phase, float arg) {
         ~Run() {
             if (--s.hookRuns > 0 || !s.hooksRemoved) return;
             s.hooksRemoved = false;
-            std::erase_if(s.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+            for (auto& list : s.hooks)
+                std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
         }
     } run(s);
-    const std::size_t n = s.hooks.size();
+    const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
+    const std::size_t n = hooks.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Hook& h = *s.hooks[i];
-        if (h.phase != phase || h.removed) continue;
+        Hook& h = *hooks[i];
+        if (h.removed) continue;
         ++h.running;
         h.fn(arg);
         if (--h.running == 0 && h.removed) h.fn = nullptr;
@@ -128,15 +132,17 @@ template <typename Match>
 void DropHooks(Match&& match) {
     State& s = S();
     if (s.hookRuns == 0) {
-        std::erase_if(s.hooks, [&](const std::unique_ptr<Hook>& h) { return match(*h); });
+        for (auto& list : s.hooks)
+            std::erase_if(list, [&](const std::unique_ptr<Hook>& h) { return match(*h); });
         return;
     }
-    for (auto& h : s.hooks)
-        if (!h->removed && match(*h)) {
-            h->removed = true;
-            s.hooksRemoved = true;
-            if (h->running == 0) h->fn = nullptr;
-        }
+    for (auto& list : s.hooks)
+        for (auto& h : list)
+            if (!h->removed && match(*h)) {
+                h->removed = true;
+                s.hooksRemoved = true;
+                if (h->running == 0) h->fn = nullptr;
+            }
 }
 
 template <typename F>
@@ -282,7 +288,8 @@ void World::DestroyAll() {
 int World::AddHook(FramePhase phase, std::function<void(float)> fn) {
     State& s = S();
     int id = ++s.nextHook;
-    s.hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
+    s.hooks[static_cast<std::size_t>(phase)].push_back(
+        std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
