@@ -7,11 +7,30 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (_queued) std::erase(s_moved, this);
+}
+
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
+    if (_watchers != 0 && !_queued) QueueMoved();
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::Watch() {
+    if (_watchers++ == 0 && !_queued) QueueMoved();
+}
+
+void Transform::Unwatch() {
+    if (_watchers > 0) --_watchers;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(s_moved);
+    for (Transform* t : out) t->_queued = false;
 }
 
 void Transform::SetLocalPosition(Vector2 p) {

@@ -17,6 +17,7 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -72,6 +73,16 @@ public:
         return _changes;
     }
 
+    /// Adds a watcher of this transform's moves: while it has one, every rise of
+    /// ChangeCount() puts it on the list TakeMoved() hands over. Starting to watch puts it
+    /// there too, so a new watcher looks once. Each Watch() is ended by one Unwatch().
+    void Watch();
+    void Unwatch();
+    /// Hands over (replacing out's contents) the watched transforms whose ChangeCount()
+    /// rose since they were last handed over, each once, in the order they first did; a
+    /// transform destroyed meanwhile is not among them.
+    static void TakeMoved(std::vector<Transform*>& out);
+
     /// A count raised by every change to the shape of any object tree: a reparent, a change
     /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
     /// readings mean that every Find() still gives what it gave.
@@ -81,6 +92,11 @@ private:
     friend class SceneObject;
     friend class World;
     static inline std::uint64_t s_hierarchyChanges = 0;
+    static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
+    void QueueMoved() {
+        _queued = true;
+        s_moved.push_back(this);
+    }
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
@@ -100,6 +116,8 @@ private:
     mutable WorldPose _world{};
     mutable bool _dirty = true;
     std::uint64_t _changes = 0;
+    std::uint32_t _watchers = 0;
+    bool _queued = false;  // on s_moved
 };
 
 }  // namespace engine

@@ -112,6 +112,7 @@ private:
     std::vector<b2Fixture*> _fixtures;
     std::uint64_t _generation = 0;
     std::size_t _slot = static_cast<std::size_t>(-1);
+    Collider2D* _nextOnObject = nullptr;  // the physics world's next collider of this object
     Vector2 _builtScale{1.0f, 1.0f};
     Vector2 _builtRelPos;  // placement relative to the body when it is on another object
     float _builtRelRot = 0.0f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -61,6 +62,11 @@ struct State {
     int positionIterations = 3;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    // The colliders of each object that has some, chained through Collider2D::_nextOnObject,
+    // and the watched transforms moved since the last step.
+    std::unordered_map<const Transform*, Collider2D*> collidersOf;
+    std::vector<Transform*> moved;
+    std::vector<Collider2D*> checking;  // their colliders that need a look, this step
     std::vector<Ref<HingeJoint2D>> hinges;
     std::function<void()> watchBefore, watchAfter;
 };
@@ -101,7 +107,9 @@ void PhysicsWorld::ResetState() {
     State& s = S();
     s.contacts.Clear();
     s.bodies.clear();
+    for (Collider2D* c : s.colliders) c->GetTransform().Unwatch();
     s.colliders.clear();
+    s.collidersOf.clear();
     s.hinges.clear();
     s.watchBefore = nullptr;
     s.watchAfter = nullptr;
@@ -185,11 +193,21 @@ void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
     for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
-    for (std::size_t i = 0; i < s.colliders.size(); ++i) {
-        Collider2D* c = s.colliders[i];
-        // Most colliders stand still: their check ends here, without a call.
-        if (c->GetTransform().ChangeCount() != c->_checkedChanges) c->CheckPlacement();
+    // Only colliders whose transform moved may need a look: most stand still. They are
+    // looked at in the order they came into the world, as the order of Box2D's moves shapes
+    // its next step.
+    Transform::TakeMoved(s.moved);
+    s.checking.clear();
+    for (Transform* t : s.moved) {
+        auto it = s.collidersOf.find(t);
+        if (it == s.collidersOf.end()) continue;
+        for (Collider2D* c = it->second; c; c = c->_nextOnObject)
+            if (t->ChangeCount() != c->_checkedChanges) s.checking.push_back(c);
     }
+    if (s.checking.size() > 1)
+        std::sort(s.checking.begin(), s.checking.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->_slot < b->_slot; });
+    for (Collider2D* c : s.checking) c->CheckPlacement();
     for (std::size_t i = 0; i < s.hinges.size(); ++i)
         if (HingeJoint2D* h = s.hinges[i].Get()) h->TryCreate();
     std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
@@ -399,10 +417,31 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
 }
 void PhysicsWorld::AddCollider(Collider2D* c) {
-    AddSlot(S().colliders, c, &Collider2D::_slot);
+    State& s = S();
+    if (c->_slot != kNoSlot) return;
+    AddSlot(s.colliders, c, &Collider2D::_slot);
+    Transform& t = c->GetTransform();
+    Collider2D*& head = s.collidersOf[&t];
+    c->_nextOnObject = head;
+    head = c;
+    t.Watch();
 }
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
-    RemoveSlot(S().colliders, c, &Collider2D::_slot);
+    State& s = S();
+    const std::size_t i = c->_slot;
+    if (i < s.colliders.size() && s.colliders[i] == c) {
+        Transform& t = c->GetTransform();
+        auto it = s.collidersOf.find(&t);
+        if (it != s.collidersOf.end()) {
+            Collider2D** link = &it->second;
+            while (*link && *link != c) link = &(*link)->_nextOnObject;
+            if (*link) *link = c->_nextOnObject;
+            if (!it->second) s.collidersOf.erase(it);
+        }
+        t.Unwatch();
+    }
+    c->_nextOnObject = nullptr;
+    RemoveSlot(s.colliders, c, &Collider2D::_slot);
 }
 
 void PhysicsWorld::AddHinge(HingeJoint2D* h) {
