@@ -117,7 +117,10 @@ private:
     bool _frameHooksKnown = false;
     unsigned _frameHooks = kAllFrameHooks;
     mutable signed char _contactHooks = -1;  // HearsContacts() once asked; -1 before
-    std::size_t _listIndex = static_cast<std::size_t>(-1);  // slot in the world's frame list
+    // Slots in the world's frame lists, one list per FrameHook bit (FixedUpdate, Update,
+    // LateUpdate); -1 when not in that list.
+    std::size_t _listIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                 static_cast<std::size_t>(-1)};
 };
 
 /// The FrameHook bits of type T from its hooks' member pointers (which name the class that

@@ -16,9 +16,10 @@ struct WorldAccess {
         s._name = name;
         s._loaded = true;
     }
-    static void SetListIndex(Component& c, std::size_t i) { c._listIndex = i; }
+    static void SetListIndex(Component& c, std::size_t list, std::size_t i) {
+        c._listIndex[list] = i;
+    }
     static bool Started(const Component& c) { return c._started; }
-    static unsigned FrameHooks(const Component& c) { return c._frameHooks; }
     static void ClearStartPending(Component& c) { c._startPending = false; }
     static void RunStart(Component& c) {
         c._started = true;
@@ -30,6 +31,7 @@ namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
+constexpr std::size_t kFrameLists = 3;  // FixedUpdate, Update, LateUpdate: bits 0, 1, 2
 
 struct RoutineEntry {
     Component* owner;
@@ -61,7 +63,10 @@ struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* creationScene = nullptr;  // target of Create while a scene is being built
-    std::vector<Component*> enabled;
+    // The enabled components that have a frame hook, one list per hook (FixedUpdate,
+    // Update, LateUpdate), in the order they were enabled; a disabled one leaves a hole
+    // until the list is compacted.
+    std::vector<Component*> enabled[kFrameLists];
     bool enabledDirty = false;
     std::vector<Component*> pendingStart;
     std::vector<Ref<SceneObject>> destroyQueue;
@@ -145,28 +150,35 @@ void DropHooks(Match&& match) {
             }
 }
 
-template <typename F>
-void ForEachEnabled(unsigned hook, F&& f) {
-    State& s = S();
-    const std::size_t n = s.enabled.size();
+// The list of the components with the hook: its bit's index.
+template <unsigned Hook, typename F>
+void ForEachEnabled(F&& f) {
+    static_assert(Hook == kFixedUpdateHook || Hook == kUpdateHook || Hook == kLateUpdateHook);
+    constexpr std::size_t list = Hook == kFixedUpdateHook ? 0 : Hook == kUpdateHook ? 1 : 2;
+    const std::vector<Component*>& v = S().enabled[list];
+    // Components enabled meanwhile join at the next walk; v may grow, so it is indexed.
+    const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = s.enabled[i];
-        if (c && (WorldAccess::FrameHooks(*c) & hook) && WorldAccess::Started(*c)) f(*c);
+        Component* c = v[i];
+        if (c && WorldAccess::Started(*c)) f(*c);
     }
 }
 
 void CompactEnabled() {
     State& s = S();
     if (!s.enabledDirty) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < s.enabled.size(); ++r) {
-        if (Component* c = s.enabled[r]) {
-            s.enabled[w] = c;
-            WorldAccess::SetListIndex(*c, w);
-            w++;
+    for (std::size_t list = 0; list < kFrameLists; ++list) {
+        std::vector<Component*>& v = s.enabled[list];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < v.size(); ++r) {
+            if (Component* c = v[r]) {
+                v[w] = c;
+                WorldAccess::SetListIndex(*c, list, w);
+                w++;
+            }
         }
+        v.resize(w);
     }
-    s.enabled.resize(w);
     s.enabledDirty = false;
 }
 
@@ -257,7 +269,7 @@ void World::Reset() {
     s.scenes.clear();
     s.active = nullptr;
     s.creationScene = nullptr;
-    s.enabled.clear();
+    for (auto& v : s.enabled) v.clear();
     s.enabledDirty = false;
     s.pendingStart.clear();
     s.destroyQueue.clear();
@@ -311,9 +323,10 @@ void World::EnableComponent(Component& c) {
         c._frameHooksKnown = true;
     }
     // Only components with a per-frame hook are walked every frame.
-    if (c._frameHooks != 0) {
-        c._listIndex = s.enabled.size();
-        s.enabled.push_back(&c);
+    for (std::size_t list = 0; list < kFrameLists; ++list) {
+        if (!(c._frameHooks & (1u << list))) continue;
+        c._listIndex[list] = s.enabled[list].size();
+        s.enabled[list].push_back(&c);
     }
     if (!c._started && !c._startPending) {
         c._startPending = true;
@@ -325,11 +338,15 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     State& s = S();
     c._enabledCalled = false;
-    if (c._listIndex != kNoSlot && c._listIndex < s.enabled.size() && s.enabled[c._listIndex] == &c) {
-        s.enabled[c._listIndex] = nullptr;
-        s.enabledDirty = true;
+    for (std::size_t list = 0; list < kFrameLists; ++list) {
+        std::vector<Component*>& v = s.enabled[list];
+        const std::size_t i = c._listIndex[list];
+        if (i != kNoSlot && i < v.size() && v[i] == &c) {
+            v[i] = nullptr;
+            s.enabledDirty = true;
+        }
+        c._listIndex[list] = kNoSlot;
     }
-    c._listIndex = kNoSlot;
     StopRoutines(c);
     c.OnDisable();
 }
@@ -595,16 +612,16 @@ void World::Frame(float unscaledDelta) {
         s.fixedAccumulator -= step;
         ++steps;
         Walk walk;
-        ForEachEnabled(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+        ForEachEnabled<kFixedUpdateHook>([](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep, step);
     }
     if (steps == 10) s.fixedAccumulator = 0.0;
 
     {
         Walk walk;
-        ForEachEnabled(kUpdateHook, [](Component& c) { c.Update(); });
+        ForEachEnabled<kUpdateHook>([](Component& c) { c.Update(); });
         TickRoutines();
-        ForEachEnabled(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+        ForEachEnabled<kLateUpdateHook>([](Component& c) { c.LateUpdate(); });
     }
     CompactEnabled();
 
