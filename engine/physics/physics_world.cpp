@@ -208,9 +208,14 @@ void PhysicsWorld::SyncTransforms() {
         std::sort(s.checking.begin(), s.checking.end(),
                   [](const Collider2D* a, const Collider2D* b) { return a->_slot < b->_slot; });
     for (Collider2D* c : s.checking) c->CheckPlacement();
-    for (std::size_t i = 0; i < s.hinges.size(); ++i)
-        if (HingeJoint2D* h = s.hinges[i].Get()) h->TryCreate();
-    std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
+    bool goneHinges = false;
+    for (std::size_t i = 0; i < s.hinges.size(); ++i) {
+        if (HingeJoint2D* h = s.hinges[i].Get())
+            h->TryCreate();
+        else
+            goneHinges = true;
+    }
+    if (goneHinges) std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
 }
 
 Vector2 PhysicsWorld::Gravity() {
