@@ -8,29 +8,43 @@
 namespace engine {
 
 Transform::~Transform() {
-    if (_queued) std::erase(s_moved, this);
+    if (_queued) s_moved[_movedSlot] = nullptr;  // a hole TakeMoved skips
+    for (TransformWatch* w = _watchers; w; w = w->next) w->transform = nullptr;
 }
 
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
-    if (_watchers != 0 && !_queued) QueueMoved();
+    if (_watchers && !_queued) QueueMoved();
     for (Transform* c : _children) c->MarkDirty();
 }
 
-void Transform::Watch() {
-    if (_watchers++ == 0 && !_queued) QueueMoved();
+void Transform::Watch(TransformWatch& link) {
+    link.transform = this;
+    link.next = _watchers;
+    _watchers = &link;
+    if (!_queued) QueueMoved();
 }
 
-void Transform::Unwatch() {
-    if (_watchers > 0) --_watchers;
+void Transform::Unwatch(TransformWatch& link) {
+    for (TransformWatch** at = &_watchers; *at; at = &(*at)->next)
+        if (*at == &link) {
+            *at = link.next;
+            break;
+        }
+    link.next = nullptr;
+    link.transform = nullptr;
 }
 
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
-    out.swap(s_moved);
-    for (Transform* t : out) t->_queued = false;
+    for (Transform* t : s_moved)
+        if (t) {
+            t->_queued = false;
+            out.push_back(t);
+        }
+    s_moved.clear();
 }
 
 void Transform::SetLocalPosition(Vector2 p) {

@@ -10,6 +10,16 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+/// A watcher's link on the transform it watches (see Transform::Watch): the watcher keeps
+/// it and fills in kind and watcher; the transform chains its watchers through it.
+struct TransformWatch {
+    const void* kind = nullptr;      // tells the watchers of one transform apart
+    void* watcher = nullptr;         // the watcher itself, for it to find itself again
+    TransformWatch* next = nullptr;  // the transform's next watcher
+    Transform* transform = nullptr;  // the transform watched; nullptr when none
+};
 
 /// The placement of one scene object in the hierarchy. Owned by its SceneObject.
 /// World values are derived from the parents' values; a parent's scale applies to its
@@ -73,14 +83,17 @@ public:
         return _changes;
     }
 
-    /// Adds a watcher of this transform's moves: while it has one, every rise of
-    /// ChangeCount() puts it on the list TakeMoved() hands over. Starting to watch puts it
-    /// there too, so a new watcher looks once. Each Watch() is ended by one Unwatch().
-    void Watch();
-    void Unwatch();
+    /// Links a watcher of this transform's moves (the link must watch nothing yet): while
+    /// it has one, every rise of ChangeCount() puts it on the list TakeMoved() hands over.
+    /// Starting to watch puts it there too, so a new watcher looks once.
+    void Watch(TransformWatch& link);
+    /// Unlinks a watcher linked here; the link then watches nothing.
+    void Unwatch(TransformWatch& link);
+    /// The watchers' links, latest first.
+    const TransformWatch* Watchers() const { return _watchers; }
     /// Hands over (replacing out's contents) the watched transforms whose ChangeCount()
-    /// rose since they were last handed over, each once, in the order they first did; a
-    /// transform destroyed meanwhile is not among them.
+    /// rose since they were last handed over, each once; a transform destroyed meanwhile is
+    /// not among them.
     static void TakeMoved(std::vector<Transform*>& out);
 
     /// A count raised by every change to the shape of any object tree: a reparent, a change
@@ -95,6 +108,7 @@ private:
     static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
     void QueueMoved() {
         _queued = true;
+        _movedSlot = s_moved.size();
         s_moved.push_back(this);
     }
     struct WorldPose {
@@ -116,8 +130,9 @@ private:
     mutable WorldPose _world{};
     mutable bool _dirty = true;
     std::uint64_t _changes = 0;
-    std::uint32_t _watchers = 0;
-    bool _queued = false;  // on s_moved
+    TransformWatch* _watchers = nullptr;
+    std::size_t _movedSlot = 0;  // where on s_moved, while queued
+    bool _queued = false;        // on s_moved
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -47,6 +46,8 @@ struct PhysicsWorld::HookSentinel {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+// The kind of the colliders' links on their transforms.
+constexpr char kColliderWatch = 0;
 
 struct State {
     std::unique_ptr<b2World> world;
@@ -62,10 +63,7 @@ struct State {
     int positionIterations = 3;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
-    // The colliders of each object that has some, chained through Collider2D::_nextOnObject,
-    // and the watched transforms moved since the last step.
-    std::unordered_map<const Transform*, Collider2D*> collidersOf;
-    std::vector<Transform*> moved;
+    std::vector<Transform*> moved;  // the colliders' transforms moved since the last look
     std::vector<Collider2D*> checking;  // their colliders that need a look, this step
     std::vector<Ref<HingeJoint2D>> hinges;
     std::function<void()> watchBefore, watchAfter;
@@ -107,9 +105,9 @@ void PhysicsWorld::ResetState() {
     State& s = S();
     s.contacts.Clear();
     s.bodies.clear();
-    for (Collider2D* c : s.colliders) c->GetTransform().Unwatch();
+    for (Collider2D* c : s.colliders)
+        if (c->_watch.transform) c->_watch.transform->Unwatch(c->_watch);
     s.colliders.clear();
-    s.collidersOf.clear();
     s.hinges.clear();
     s.watchBefore = nullptr;
     s.watchAfter = nullptr;
@@ -198,12 +196,12 @@ void PhysicsWorld::SyncTransforms() {
     // its next step.
     Transform::TakeMoved(s.moved);
     s.checking.clear();
-    for (Transform* t : s.moved) {
-        auto it = s.collidersOf.find(t);
-        if (it == s.collidersOf.end()) continue;
-        for (Collider2D* c = it->second; c; c = c->_nextOnObject)
+    for (Transform* t : s.moved)
+        for (const TransformWatch* w = t->Watchers(); w; w = w->next) {
+            if (w->kind != &kColliderWatch) continue;
+            auto* c = static_cast<Collider2D*>(w->watcher);
             if (t->ChangeCount() != c->_checkedChanges) s.checking.push_back(c);
-    }
+        }
     if (s.checking.size() > 1)
         std::sort(s.checking.begin(), s.checking.end(),
                   [](const Collider2D* a, const Collider2D* b) { return a->_slot < b->_slot; });
@@ -422,31 +420,17 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
 }
 void PhysicsWorld::AddCollider(Collider2D* c) {
-    State& s = S();
     if (c->_slot != kNoSlot) return;
-    AddSlot(s.colliders, c, &Collider2D::_slot);
-    Transform& t = c->GetTransform();
-    Collider2D*& head = s.collidersOf[&t];
-    c->_nextOnObject = head;
-    head = c;
-    t.Watch();
+    AddSlot(S().colliders, c, &Collider2D::_slot);
+    if (!c->_watch.transform) {
+        c->_watch.kind = &kColliderWatch;
+        c->_watch.watcher = c;
+        c->GetTransform().Watch(c->_watch);
+    }
 }
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
-    State& s = S();
-    const std::size_t i = c->_slot;
-    if (i < s.colliders.size() && s.colliders[i] == c) {
-        Transform& t = c->GetTransform();
-        auto it = s.collidersOf.find(&t);
-        if (it != s.collidersOf.end()) {
-            Collider2D** link = &it->second;
-            while (*link && *link != c) link = &(*link)->_nextOnObject;
-            if (*link) *link = c->_nextOnObject;
-            if (!it->second) s.collidersOf.erase(it);
-        }
-        t.Unwatch();
-    }
-    c->_nextOnObject = nullptr;
-    RemoveSlot(s.colliders, c, &Collider2D::_slot);
+    if (c->_watch.transform) c->_watch.transform->Unwatch(c->_watch);
+    RemoveSlot(S().colliders, c, &Collider2D::_slot);
 }
 
 void PhysicsWorld::AddHinge(HingeJoint2D* h) {

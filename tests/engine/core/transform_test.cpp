@@ -107,7 +107,9 @@ TEST_P(TransformWatchTest, HandsOverAWatchedTransformOnceForEachMove) {
     SceneObject* leaf = SceneObject::Create("leaf", &mid->GetTransform());
     SceneObject* other = SceneObject::Create("other");
     engine::Transform& t = leaf->GetTransform();
-    t.Watch();
+    engine::TransformWatch link;
+    t.Watch(link);
+    EXPECT_EQ(t.Watchers(), &link);
     EXPECT_EQ(Moved(), std::vector<engine::Transform*>{&t}) << "a new watcher looks once";
     const auto before = t.ChangeCount();
     GetParam().apply(root->GetTransform(), mid->GetTransform(), t, other->GetTransform());
@@ -116,7 +118,8 @@ TEST_P(TransformWatchTest, HandsOverAWatchedTransformOnceForEachMove) {
     EXPECT_TRUE(Moved().empty());
     (void)t.Position();
     EXPECT_TRUE(Moved().empty()) << "reading is no move";
-    t.Unwatch();
+    t.Unwatch(link);
+    EXPECT_EQ(link.transform, nullptr);
     GetParam().apply(root->GetTransform(), mid->GetTransform(), t, other->GetTransform());
     EXPECT_TRUE(Moved().empty()) << "no longer watched";
 }
@@ -141,12 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ParentReparented", [](auto&, auto& m, auto&, auto& o) { m.SetParent(&o, false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransformTest, MovedTransformsComeInTheOrderTheyMovedAndNotOnceDestroyed) {
+TEST_F(TransformTest, MovedTransformsComeOnceEachAndNotOnceDestroyed) {
     SceneObject* a = SceneObject::Create("a");
     SceneObject* b = SceneObject::Create("b");
     SceneObject* c = SceneObject::Create("c");
     SceneObject* quiet = SceneObject::Create("quiet");
-    for (SceneObject* o : {a, b, c}) o->GetTransform().Watch();
+    engine::TransformWatch links[4];
+    a->GetTransform().Watch(links[0]);
+    b->GetTransform().Watch(links[1]);
+    c->GetTransform().Watch(links[2]);
+    c->GetTransform().Watch(links[3]);  // two watchers, latest first
+    EXPECT_EQ(c->GetTransform().Watchers(), &links[3]);
+    EXPECT_EQ(links[3].next, &links[2]);
     (void)Moved();
     c->GetTransform().SetLocalPosition({1, 0});
     a->GetTransform().SetLocalPosition({1, 0});
@@ -154,7 +163,13 @@ TEST_F(TransformTest, MovedTransformsComeInTheOrderTheyMovedAndNotOnceDestroyed)
     b->GetTransform().SetLocalPosition({1, 0});
     quiet->GetTransform().SetLocalPosition({1, 0});
     SceneObject::DestroyImmediate(b);
+    EXPECT_EQ(links[1].transform, nullptr) << "a destroyed transform lets its watchers go";
     EXPECT_EQ(Moved(), (std::vector<engine::Transform*>{&c->GetTransform(), &a->GetTransform()}));
+    c->GetTransform().Unwatch(links[3]);
+    EXPECT_EQ(c->GetTransform().Watchers(), &links[2]);
+    EXPECT_EQ(links[2].next, nullptr);
+    a->GetTransform().Unwatch(links[0]);
+    c->GetTransform().Unwatch(links[2]);
 }
 
 class Marker : public engine::Component {};
