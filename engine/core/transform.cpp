@@ -12,6 +12,13 @@ Transform::~Transform() {
     for (TransformWatch* w = _watchers; w; w = w->next) w->transform = nullptr;
 }
 
+// Apart, so that the moves (which call MarkDirty) stay small: few transforms are watched.
+[[gnu::noinline]] void Transform::QueueMoved() {
+    _queued = true;
+    _movedSlot = s_moved.size();
+    s_moved.push_back(this);
+}
+
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;

@@ -106,11 +106,7 @@ private:
     friend class World;
     static inline std::uint64_t s_hierarchyChanges = 0;
     static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
-    void QueueMoved() {
-        _queued = true;
-        _movedSlot = s_moved.size();
-        s_moved.push_back(this);
-    }
+    void QueueMoved();
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;

@@ -323,7 +323,7 @@ void World::EnableComponent(Component& c) {
         c._frameHooksKnown = true;
     }
     // Only components with a per-frame hook are walked every frame.
-    for (std::size_t list = 0; list < kFrameLists; ++list) {
+    for (std::size_t list = 0; c._frameHooks != 0 && list < kFrameLists; ++list) {
         if (!(c._frameHooks & (1u << list))) continue;
         c._listIndex[list] = s.enabled[list].size();
         s.enabled[list].push_back(&c);
