@@ -44,6 +44,9 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
     const Keyframe& first = keys.front();
     const Keyframe& last = keys.back();
+    // Two keys and a time between them (most curves, most of the time): the span is known
+    // without the checks and the search below, which would find the same one.
+    if (keys.size() == 2 && t > first.time && t < last.time) return Between(first, last, t);
     if (keys.size() == 1) return first.value;
     if (std::isnan(t)) return first.value;
     if (std::isinf(t)) return t > 0.0f ? last.value : first.value;
@@ -54,8 +57,10 @@ float AnimationCurve::Evaluate(float t) const {
 
     auto it = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float time, const Keyframe& k) { return time < k.time; });
-    const Keyframe& k1 = *it;
-    const Keyframe& k0 = *(it - 1);
+    return Between(*(it - 1), *it, t);
+}
+
+float AnimationCurve::Between(const Keyframe& k0, const Keyframe& k1, float t) {
     float dt = k1.time - k0.time;
     if (dt <= 0.0f) return k1.value;
     float s = (t - k0.time) / dt;

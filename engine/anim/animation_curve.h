@@ -60,6 +60,10 @@ struct AnimationCurve {
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
     /// A constant value over [t0, t1].
     static AnimationCurve Constant(float t0, float t1, float value);
+
+private:
+    /// The value at t in the span from k0 to k1 (k0.time <= t <= k1.time).
+    static float Between(const Keyframe& k0, const Keyframe& k1, float t);
 };
 
 }  // namespace engine

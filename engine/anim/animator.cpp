@@ -16,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(Animator);
 
 namespace {
 const std::string kNoState;
+
 }  // namespace
 
 void Animator::Visit(FieldVisitor& v) {
@@ -145,7 +146,7 @@ void Animator::SampleCurrent() {
 void Animator::SampleClip(const AnimationClip& clip, float length) {
     double len = length;
     double t = _time;
-    if (len > 0.0 && Loops()) t = std::fmod(t, len);
+    if (len > 0.0 && Loops()) t = CycleTime(t, len);
     _binding.Sample(clip, Owner(), static_cast<float>(t), length);
 }
 
@@ -249,6 +250,14 @@ void Animator::Advance(float seconds) {
     const float length = clip ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
     double prev = _time;
     _time += step;
+
+    // A looping clip without events raises nothing however far it plays (the walk below
+    // would find nothing to call): a state with no way out only applies its clip.
+    const std::size_t at = static_cast<std::size_t>(_state);
+    if (clip && state.loop && clip->events.empty()) {
+        if (_exitStart[at] == _exitStart[at + 1] || !TakeTransition()) SampleClip(*clip, length);
+        return;
+    }
 
     // Listeners may destroy this animator or switch its state; both end this update. The
     // life token is taken before the first listener runs (most updates call none).

@@ -52,6 +52,14 @@ void ClipBinding::Sample(const AnimationClip& clip, SceneObject& root, float tim
 
 void ClipBinding::Sample(const AnimationClip& clip, SceneObject& root, float time, float length) {
     const float t = std::isnan(time) ? 0.0f : std::clamp(time, 0.0f, length);
+    // A clip of one curve (a turn, a fade): one look-up, one value.
+    if (clip.curves.size() == 1 && clip.poses.empty() && clip.colors.empty()) {
+        if (!Current(clip, root)) Bind(clip, root);
+        const Target& target = _targets[0];
+        if (target.object && target.floatSetter)
+            (*target.floatSetter)(*target.object, clip.curves[0].curve.Evaluate(t));
+        return;
+    }
     // Checked before every track: applying one may rename, move or destroy objects.
     std::size_t i = 0;
     for (const PoseTrack& p : clip.poses) {

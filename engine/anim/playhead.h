@@ -8,6 +8,19 @@
 
 namespace engine {
 
+/// The time into the current cycle of a looping span: std::fmod(t, length) bit for bit, for
+/// t >= 0 seconds and length > 0 seconds, at a fraction of its cost. The remainder
+/// t - q * length is representable, so one fused multiply-add gives it unrounded once q is
+/// the whole number of cycles (the rounded quotient can leave q one off).
+inline double CycleTime(double t, double length) {
+    if (!(t >= 0.0 && t < length * 4.0e15)) return std::fmod(t, length);
+    const double q = std::floor(t / length);
+    const double r = std::fma(-q, length, t);
+    if (r < 0.0) return std::fma(-(q - 1.0), length, t);
+    if (r >= length) return std::fma(-(q + 1.0), length, t);
+    return r;
+}
+
 /// At most this many whole cycles are walked in one step; older ones of a huge step are
 /// skipped so a tiny looping span cannot stall a frame.
 inline constexpr int kMaxCyclesPerStep = 16;

@@ -41,13 +41,20 @@ public:
 
 }  // namespace engine
 
-/// Inside a component class body: the per-frame hooks the class overrides, so that the
-/// world calls no empty one.
+/// Inside a component class body: the per-frame hooks and contact notices the class
+/// overrides, so that the world and the physics call no empty one.
 #define ENGINE_COMPONENT_FRAME_HOOKS                                                        \
     unsigned FrameHooks() const override {                                                  \
         using EngineSelf = std::remove_cvref_t<decltype(*this)>;                            \
         return ::engine::FrameHooksOf(*this, &EngineSelf::FixedUpdate, &EngineSelf::Update, \
                                       &EngineSelf::LateUpdate);                             \
+    }                                                                                       \
+    bool HearsContacts() const override {                                                   \
+        using EngineSelf = std::remove_cvref_t<decltype(*this)>;                            \
+        return ::engine::HearsContactsOf(*this, &EngineSelf::OnTriggerEnter2D,              \
+                                         &EngineSelf::OnTriggerExit2D,                      \
+                                         &EngineSelf::OnCollisionEnter2D,                   \
+                                         &EngineSelf::OnCollisionExit2D);                   \
     }
 
 /// Inside a component class body: names the type for content and the log.

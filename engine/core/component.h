@@ -61,6 +61,15 @@ public:
     /// The per-frame hooks (FrameHook bits) this component overrides: the world calls no
     /// other. Every one unless the type's body has ENGINE_COMPONENT, which works it out.
     virtual unsigned FrameHooks() const { return kAllFrameHooks; }
+    /// Whether this component overrides a contact notice (OnTriggerEnter2D/Exit2D,
+    /// OnCollisionEnter2D/Exit2D): the physics delivers none to one that does not. True
+    /// unless the type's body has ENGINE_COMPONENT, which works it out.
+    virtual bool HearsContacts() const { return true; }
+    /// HearsContacts(), asked once per component.
+    bool ListensToContacts() const {
+        if (_contactHooks < 0) _contactHooks = HearsContacts() ? 1 : 0;
+        return _contactHooks != 0;
+    }
     /// Declares the authored fields. The same visitor loads, clones and lists them.
     virtual void Visit(FieldVisitor&) {}
 
@@ -107,7 +116,11 @@ private:
     bool _startPending = false;
     bool _frameHooksKnown = false;
     unsigned _frameHooks = kAllFrameHooks;
-    std::size_t _listIndex = static_cast<std::size_t>(-1);  // slot in the world's frame list
+    mutable signed char _contactHooks = -1;  // HearsContacts() once asked; -1 before
+    // Slots in the world's frame lists, one list per FrameHook bit (FixedUpdate, Update,
+    // LateUpdate); -1 when not in that list.
+    std::size_t _listIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                 static_cast<std::size_t>(-1)};
 };
 
 /// The FrameHook bits of type T from its hooks' member pointers (which name the class that
@@ -119,6 +132,17 @@ unsigned FrameHooksOf(const T& self, F, U, L) {
     return (std::is_same_v<F, Base> ? 0u : kFixedUpdateHook) |
            (std::is_same_v<U, Base> ? 0u : kUpdateHook) |
            (std::is_same_v<L, Base> ? 0u : kLateUpdateHook);
+}
+
+/// Whether type T overrides a contact notice, from the notices' member pointers (which name
+/// the class that declares each); true for a subclass of T that may override more.
+template <typename T, typename TE, typename TX, typename CE, typename CX>
+bool HearsContactsOf(const T& self, TE, TX, CE, CX) {
+    if (typeid(self) != typeid(T)) return true;
+    using Trigger = void (Component::*)(Collider2D&);
+    using Collision = void (Component::*)(const Collision2D&);
+    return !std::is_same_v<TE, Trigger> || !std::is_same_v<TX, Trigger> ||
+           !std::is_same_v<CE, Collision> || !std::is_same_v<CX, Collision>;
 }
 
 }  // namespace engine

@@ -7,11 +7,51 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (_queued) s_moved[_movedSlot] = nullptr;  // a hole TakeMoved skips
+    for (TransformWatch* w = _watchers; w; w = w->next) w->transform = nullptr;
+}
+
+// Apart, so that the moves (which call MarkDirty) stay small: few transforms are watched.
+[[gnu::noinline]] void Transform::QueueMoved() {
+    _queued = true;
+    _movedSlot = s_moved.size();
+    s_moved.push_back(this);
+}
+
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
+    if (_watchers && !_queued) QueueMoved();
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::Watch(TransformWatch& link) {
+    link.transform = this;
+    link.next = _watchers;
+    _watchers = &link;
+    if (!_queued) QueueMoved();
+}
+
+void Transform::Unwatch(TransformWatch& link) {
+    for (TransformWatch** at = &_watchers; *at; at = &(*at)->next)
+        if (*at == &link) {
+            *at = link.next;
+            break;
+        }
+    link.next = nullptr;
+    link.transform = nullptr;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : s_moved)
+        if (t) {
+            t->_queued = false;
+            out.push_back(t);
+        }
+    s_moved.clear();
 }
 
 void Transform::SetLocalPosition(Vector2 p) {

@@ -10,6 +10,16 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+/// A watcher's link on the transform it watches (see Transform::Watch): the watcher keeps
+/// it and fills in kind and watcher; the transform chains its watchers through it.
+struct TransformWatch {
+    const void* kind = nullptr;      // tells the watchers of one transform apart
+    void* watcher = nullptr;         // the watcher itself, for it to find itself again
+    TransformWatch* next = nullptr;  // the transform's next watcher
+    Transform* transform = nullptr;  // the transform watched; nullptr when none
+};
 
 /// The placement of one scene object in the hierarchy. Owned by its SceneObject.
 /// World values are derived from the parents' values; a parent's scale applies to its
@@ -17,6 +27,7 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -72,6 +83,19 @@ public:
         return _changes;
     }
 
+    /// Links a watcher of this transform's moves (the link must watch nothing yet): while
+    /// it has one, every rise of ChangeCount() puts it on the list TakeMoved() hands over.
+    /// Starting to watch puts it there too, so a new watcher looks once.
+    void Watch(TransformWatch& link);
+    /// Unlinks a watcher linked here; the link then watches nothing.
+    void Unwatch(TransformWatch& link);
+    /// The watchers' links, latest first.
+    const TransformWatch* Watchers() const { return _watchers; }
+    /// Hands over (replacing out's contents) the watched transforms whose ChangeCount()
+    /// rose since they were last handed over, each once; a transform destroyed meanwhile is
+    /// not among them.
+    static void TakeMoved(std::vector<Transform*>& out);
+
     /// A count raised by every change to the shape of any object tree: a reparent, a change
     /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
     /// readings mean that every Find() still gives what it gave.
@@ -81,6 +105,8 @@ private:
     friend class SceneObject;
     friend class World;
     static inline std::uint64_t s_hierarchyChanges = 0;
+    static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
+    void QueueMoved();
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
@@ -100,6 +126,9 @@ private:
     mutable WorldPose _world{};
     mutable bool _dirty = true;
     std::uint64_t _changes = 0;
+    TransformWatch* _watchers = nullptr;
+    std::size_t _movedSlot = 0;  // where on s_moved, while queued
+    bool _queued = false;        // on s_moved
 };
 
 }  // namespace engine

@@ -16,9 +16,10 @@ struct WorldAccess {
         s._name = name;
         s._loaded = true;
     }
-    static void SetListIndex(Component& c, std::size_t i) { c._listIndex = i; }
+    static void SetListIndex(Component& c, std::size_t list, std::size_t i) {
+        c._listIndex[list] = i;
+    }
     static bool Started(const Component& c) { return c._started; }
-    static unsigned FrameHooks(const Component& c) { return c._frameHooks; }
     static void ClearStartPending(Component& c) { c._startPending = false; }
     static void RunStart(Component& c) {
         c._started = true;
@@ -29,6 +30,8 @@ struct WorldAccess {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
+constexpr std::size_t kFrameLists = 3;  // FixedUpdate, Update, LateUpdate: bits 0, 1, 2
 
 struct RoutineEntry {
     Component* owner;
@@ -60,14 +63,18 @@ struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* creationScene = nullptr;  // target of Create while a scene is being built
-    std::vector<Component*> enabled;
+    // The enabled components that have a frame hook, one list per hook (FixedUpdate,
+    // Update, LateUpdate), in the order they were enabled; a disabled one leaves a hole
+    // until the list is compacted.
+    std::vector<Component*> enabled[kFrameLists];
     bool enabledDirty = false;
     std::vector<Component*> pendingStart;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> destroyComponents;
     std::vector<RoutineEntry> routines;
     RoutineHandle nextRoutine = 0;
-    std::vector<std::unique_ptr<Hook>> hooks;  // held by pointer: a running hook never moves
+    // One list per phase, in the order added; held by pointer: a running hook never moves.
+    std::vector<std::unique_ptr<Hook>> hooks[kPhases];
     int nextHook = 0;
     int hookRuns = 0;  // RunHooks calls in progress
     bool hooksRemoved = false;
@@ -76,7 +83,6 @@ struct State {
     double fixedAccumulator = 0.0;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
-    int walkDepth = 0;
     std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
@@ -111,13 +117,15 @@ void RunHooks(FramePhase phase, float arg) {
         ~Run() {
             if (--s.hookRuns > 0 || !s.hooksRemoved) return;
             s.hooksRemoved = false;
-            std::erase_if(s.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+            for (auto& list : s.hooks)
+                std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
         }
     } run(s);
-    const std::size_t n = s.hooks.size();
+    const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
+    const std::size_t n = hooks.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Hook& h = *s.hooks[i];
-        if (h.phase != phase || h.removed) continue;
+        Hook& h = *hooks[i];
+        if (h.removed) continue;
         ++h.running;
         h.fn(arg);
         if (--h.running == 0 && h.removed) h.fn = nullptr;
@@ -129,39 +137,48 @@ template <typename Match>
 void DropHooks(Match&& match) {
     State& s = S();
     if (s.hookRuns == 0) {
-        std::erase_if(s.hooks, [&](const std::unique_ptr<Hook>& h) { return match(*h); });
+        for (auto& list : s.hooks)
+            std::erase_if(list, [&](const std::unique_ptr<Hook>& h) { return match(*h); });
         return;
     }
-    for (auto& h : s.hooks)
-        if (!h->removed && match(*h)) {
-            h->removed = true;
-            s.hooksRemoved = true;
-            if (h->running == 0) h->fn = nullptr;
-        }
+    for (auto& list : s.hooks)
+        for (auto& h : list)
+            if (!h->removed && match(*h)) {
+                h->removed = true;
+                s.hooksRemoved = true;
+                if (h->running == 0) h->fn = nullptr;
+            }
 }
 
-template <typename F>
-void ForEachEnabled(unsigned hook, F&& f) {
-    State& s = S();
-    const std::size_t n = s.enabled.size();
+// The list of the components with the hook: its bit's index.
+template <unsigned Hook, typename F>
+void ForEachEnabled(F&& f) {
+    static_assert(Hook == kFixedUpdateHook || Hook == kUpdateHook || Hook == kLateUpdateHook);
+    constexpr std::size_t list = Hook == kFixedUpdateHook ? 0 : Hook == kUpdateHook ? 1 : 2;
+    const std::vector<Component*>& v = S().enabled[list];
+    // Components enabled meanwhile join at the next walk; v may grow, so it is indexed.
+    const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = s.enabled[i];
-        if (c && (WorldAccess::FrameHooks(*c) & hook) && WorldAccess::Started(*c)) f(*c);
+        Component* c = v[i];
+        if (c && WorldAccess::Started(*c)) f(*c);
     }
 }
 
 void CompactEnabled() {
     State& s = S();
     if (!s.enabledDirty) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < s.enabled.size(); ++r) {
-        if (Component* c = s.enabled[r]) {
-            s.enabled[w] = c;
-            WorldAccess::SetListIndex(*c, w);
-            w++;
+    for (std::size_t list = 0; list < kFrameLists; ++list) {
+        std::vector<Component*>& v = s.enabled[list];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < v.size(); ++r) {
+            if (Component* c = v[r]) {
+                v[w] = c;
+                WorldAccess::SetListIndex(*c, list, w);
+                w++;
+            }
         }
+        v.resize(w);
     }
-    s.enabled.resize(w);
     s.enabledDirty = false;
 }
 
@@ -252,7 +269,7 @@ void World::Reset() {
     s.scenes.clear();
     s.active = nullptr;
     s.creationScene = nullptr;
-    s.enabled.clear();
+    for (auto& v : s.enabled) v.clear();
     s.enabledDirty = false;
     s.pendingStart.clear();
     s.destroyQueue.clear();
@@ -283,7 +300,8 @@ void World::DestroyAll() {
 int World::AddHook(FramePhase phase, std::function<void(float)> fn) {
     State& s = S();
     int id = ++s.nextHook;
-    s.hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
+    s.hooks[static_cast<std::size_t>(phase)].push_back(
+        std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
@@ -305,9 +323,10 @@ void World::EnableComponent(Component& c) {
         c._frameHooksKnown = true;
     }
     // Only components with a per-frame hook are walked every frame.
-    if (c._frameHooks != 0) {
-        c._listIndex = s.enabled.size();
-        s.enabled.push_back(&c);
+    for (std::size_t list = 0; c._frameHooks != 0 && list < kFrameLists; ++list) {
+        if (!(c._frameHooks & (1u << list))) continue;
+        c._listIndex[list] = s.enabled[list].size();
+        s.enabled[list].push_back(&c);
     }
     if (!c._started && !c._startPending) {
         c._startPending = true;
@@ -319,11 +338,15 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     State& s = S();
     c._enabledCalled = false;
-    if (c._listIndex != kNoSlot && c._listIndex < s.enabled.size() && s.enabled[c._listIndex] == &c) {
-        s.enabled[c._listIndex] = nullptr;
-        s.enabledDirty = true;
+    for (std::size_t list = 0; list < kFrameLists; ++list) {
+        std::vector<Component*>& v = s.enabled[list];
+        const std::size_t i = c._listIndex[list];
+        if (i != kNoSlot && i < v.size() && v[i] == &c) {
+            v[i] = nullptr;
+            s.enabledDirty = true;
+        }
+        c._listIndex[list] = kNoSlot;
     }
-    c._listIndex = kNoSlot;
     StopRoutines(c);
     c.OnDisable();
 }
@@ -409,10 +432,11 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
         std::unique_ptr<SceneObject> owned = TakeOwnership(o);
         State& st = S();
-        if (st.walkDepth > 0) {
+        if (s_walkDepth > 0) {
             owned->Kill();
             for (auto& c : owned->_components) c->Kill();
             st.graveyard.push_back(std::move(owned));
+            s_walkLeftovers = true;
         } else {
             owned.reset();
         }
@@ -432,10 +456,11 @@ void World::DestroyComponentNow(Component* c) {
     if (c->_startPending)
         std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
     SceneObject& o = c->Owner();
-    if (s.walkDepth > 0) {
+    if (s_walkDepth > 0) {
         // Erasing now would shift the list a walk may be iterating; erase when it ends.
         c->Kill();
         s.purge.emplace_back(&o);
+        s_walkLeftovers = true;
         return;
     }
     auto& v = o._components;
@@ -443,17 +468,17 @@ void World::DestroyComponentNow(Component* c) {
     if (it != v.end()) v.erase(it);
 }
 
-World::Walk::Walk() { ++S().walkDepth; }
-
-World::Walk::~Walk() {
+void World::EndWalk() {
     State& s = S();
-    if (--s.walkDepth > 0 || (s.purge.empty() && s.graveyard.empty())) return;
+    s_walkLeftovers = false;
     auto purge = std::move(s.purge);
     s.purge.clear();
     for (auto& r : purge)
         if (SceneObject* o = r.Get())
             std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return !c->Alive(); });
+    auto dead = std::move(s.graveyard);
     s.graveyard.clear();
+    dead.clear();
 }
 
 void World::FlushDestroyed() {
@@ -587,16 +612,16 @@ void World::Frame(float unscaledDelta) {
         s.fixedAccumulator -= step;
         ++steps;
         Walk walk;
-        ForEachEnabled(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+        ForEachEnabled<kFixedUpdateHook>([](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep, step);
     }
     if (steps == 10) s.fixedAccumulator = 0.0;
 
     {
         Walk walk;
-        ForEachEnabled(kUpdateHook, [](Component& c) { c.Update(); });
+        ForEachEnabled<kUpdateHook>([](Component& c) { c.Update(); });
         TickRoutines();
-        ForEachEnabled(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+        ForEachEnabled<kLateUpdateHook>([](Component& c) { c.LateUpdate(); });
     }
     CompactEnabled();
 

@@ -123,11 +123,20 @@ public:
     /// and the hook that is running never touch freed memory.
     class Walk {
     public:
-        Walk();
-        ~Walk();
+        // Inline: the frame opens one around every phase.
+        Walk() { ++s_walkDepth; }
+        ~Walk() {
+            if (--s_walkDepth == 0 && s_walkLeftovers) EndWalk();
+        }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
     };
+
+private:
+    static inline int s_walkDepth = 0;          // walks in progress
+    static inline bool s_walkLeftovers = false;  // memory kept for the end of the walk
+    /// Frees what the walks kept; called when the outermost one ends.
+    static void EndWalk();
 };
 
 }  // namespace engine

@@ -96,6 +96,7 @@ void Collider2D::ForgetShapes() {
     _ownsBody = false;
     _fixtures.clear();
     _slot = static_cast<std::size_t>(-1);
+    if (_watch.transform) _watch.transform->Unwatch(_watch);
 }
 
 Rigidbody2D* Collider2D::FindRigidbody() const {

@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/bounds2d.h"
 
 class b2Body;
@@ -112,6 +113,7 @@ private:
     std::vector<b2Fixture*> _fixtures;
     std::uint64_t _generation = 0;
     std::size_t _slot = static_cast<std::size_t>(-1);
+    TransformWatch _watch;  // on its transform while in the physics world
     Vector2 _builtScale{1.0f, 1.0f};
     Vector2 _builtRelPos;  // placement relative to the body when it is on another object
     float _builtRelRot = 0.0f;

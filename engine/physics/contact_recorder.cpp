@@ -174,12 +174,14 @@ void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
             if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
             receivers.reserve(receivers.size() + o->Components().size());
             for (const auto& c : o->Components())
-                if (c->Alive() && c->IsActiveAndEnabled()) receivers.emplace_back(c.get());
+                if (c->ListensToContacts() && c->Alive() && c->IsActiveAndEnabled())
+                    receivers.emplace_back(c.get());
         }
         heard.reserve(heard.size() + receivers.size());
     } else {
         receivers = heard;  // exits go to those who heard the enter
     }
+    if (receivers.empty()) return;
 
     Collision2D collision;
     if (!p.trigger) {

@@ -10,7 +10,8 @@
 //     taken at the first touch (see collision2d.h),
 // first to the components of the first collider's side, then to the other's. A side is the
 // collider's object and, when different, its body's object; only enabled components of
-// objects active in the scene receive notices, and each receiver, collider and object is
+// objects active in the scene that override a notice (Component::HearsContacts()) receive
+// notices, and each receiver, collider and object is
 // checked again before every call, so handlers may destroy, move, create or switch off
 // anything. Every delivered enter is followed by exactly one exit: contacts ended outside
 // the step (a collider switched off, an object deactivated or destroyed, a body taken out of

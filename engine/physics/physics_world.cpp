@@ -46,6 +46,8 @@ struct PhysicsWorld::HookSentinel {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+// The kind of the colliders' links on their transforms.
+constexpr char kColliderWatch = 0;
 
 struct State {
     std::unique_ptr<b2World> world;
@@ -61,6 +63,8 @@ struct State {
     int positionIterations = 3;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Transform*> moved;  // the colliders' transforms moved since the last look
+    std::vector<Collider2D*> checking;  // their colliders that need a look, this step
     std::vector<Ref<HingeJoint2D>> hinges;
     std::function<void()> watchBefore, watchAfter;
 };
@@ -101,6 +105,8 @@ void PhysicsWorld::ResetState() {
     State& s = S();
     s.contacts.Clear();
     s.bodies.clear();
+    for (Collider2D* c : s.colliders)
+        if (c->_watch.transform) c->_watch.transform->Unwatch(c->_watch);
     s.colliders.clear();
     s.hinges.clear();
     s.watchBefore = nullptr;
@@ -185,14 +191,29 @@ void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
     for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
-    for (std::size_t i = 0; i < s.colliders.size(); ++i) {
-        Collider2D* c = s.colliders[i];
-        // Most colliders stand still: their check ends here, without a call.
-        if (c->GetTransform().ChangeCount() != c->_checkedChanges) c->CheckPlacement();
+    // Only colliders whose transform moved may need a look: most stand still. They are
+    // looked at in the order they came into the world, as the order of Box2D's moves shapes
+    // its next step.
+    Transform::TakeMoved(s.moved);
+    s.checking.clear();
+    for (Transform* t : s.moved)
+        for (const TransformWatch* w = t->Watchers(); w; w = w->next) {
+            if (w->kind != &kColliderWatch) continue;
+            auto* c = static_cast<Collider2D*>(w->watcher);
+            if (t->ChangeCount() != c->_checkedChanges) s.checking.push_back(c);
+        }
+    if (s.checking.size() > 1)
+        std::sort(s.checking.begin(), s.checking.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->_slot < b->_slot; });
+    for (Collider2D* c : s.checking) c->CheckPlacement();
+    bool goneHinges = false;
+    for (std::size_t i = 0; i < s.hinges.size(); ++i) {
+        if (HingeJoint2D* h = s.hinges[i].Get())
+            h->TryCreate();
+        else
+            goneHinges = true;
     }
-    for (std::size_t i = 0; i < s.hinges.size(); ++i)
-        if (HingeJoint2D* h = s.hinges[i].Get()) h->TryCreate();
-    std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
+    if (goneHinges) std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
 }
 
 Vector2 PhysicsWorld::Gravity() {
@@ -399,9 +420,16 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
 }
 void PhysicsWorld::AddCollider(Collider2D* c) {
+    if (c->_slot != kNoSlot) return;
     AddSlot(S().colliders, c, &Collider2D::_slot);
+    if (!c->_watch.transform) {
+        c->_watch.kind = &kColliderWatch;
+        c->_watch.watcher = c;
+        c->GetTransform().Watch(c->_watch);
+    }
 }
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    if (c->_watch.transform) c->_watch.transform->Unwatch(c->_watch);
     RemoveSlot(S().colliders, c, &Collider2D::_slot);
 }
 

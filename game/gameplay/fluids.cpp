@@ -78,8 +78,9 @@ void Fluids::UpdateFluidState() {
         body.SetLocalPosition({0.0f, kFullHeight * t});
     }
     const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
+    static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
-        if (r) r->SetPropertyColor("_Color", color);
+        if (r) r->SetPropertyColor(kColor, color);
 }
 
 engine::Routine Fluids::FollowEveryFrame() {

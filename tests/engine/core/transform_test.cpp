@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "tests/support/engine_fixture.h"
 
@@ -77,6 +81,95 @@ TEST_F(TransformTest, ChangeCountMovesWithEveryChangeOfTheWorldPlacement) {
     EXPECT_TRUE(changed());
     root->GetTransform().SetLocalPosition({5, 5});
     EXPECT_FALSE(changed()) << "the old parent no longer places the leaf";
+}
+
+// Every way the world placement of a watched leaf can move hands it over once, and only
+// then; a second hand-over is empty until it moves again.
+struct Move {
+    const char* name;
+    std::function<void(engine::Transform& root, engine::Transform& mid, engine::Transform& leaf,
+                       engine::Transform& other)>
+        apply;
+};
+
+class TransformWatchTest : public testing_support::EngineTest,
+                           public ::testing::WithParamInterface<Move> {};
+
+std::vector<engine::Transform*> Moved() {
+    std::vector<engine::Transform*> out{nullptr};  // replaced, not added to
+    engine::Transform::TakeMoved(out);
+    return out;
+}
+
+TEST_P(TransformWatchTest, HandsOverAWatchedTransformOnceForEachMove) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* mid = SceneObject::Create("mid", &root->GetTransform());
+    SceneObject* leaf = SceneObject::Create("leaf", &mid->GetTransform());
+    SceneObject* other = SceneObject::Create("other");
+    engine::Transform& t = leaf->GetTransform();
+    engine::TransformWatch link;
+    t.Watch(link);
+    EXPECT_EQ(t.Watchers(), &link);
+    EXPECT_EQ(Moved(), std::vector<engine::Transform*>{&t}) << "a new watcher looks once";
+    const auto before = t.ChangeCount();
+    GetParam().apply(root->GetTransform(), mid->GetTransform(), t, other->GetTransform());
+    EXPECT_EQ(Moved(), std::vector<engine::Transform*>{&t});
+    EXPECT_NE(t.ChangeCount(), before);
+    EXPECT_TRUE(Moved().empty());
+    (void)t.Position();
+    EXPECT_TRUE(Moved().empty()) << "reading is no move";
+    t.Unwatch(link);
+    EXPECT_EQ(link.transform, nullptr);
+    GetParam().apply(root->GetTransform(), mid->GetTransform(), t, other->GetTransform());
+    EXPECT_TRUE(Moved().empty()) << "no longer watched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, TransformWatchTest,
+    ::testing::Values(
+        Move{"LocalPosition", [](auto&, auto&, auto& l, auto&) { l.SetLocalPosition({1, 2}); }},
+        Move{"LocalRotation", [](auto&, auto&, auto& l, auto&) { l.SetLocalRotation(30); }},
+        Move{"LocalScale", [](auto&, auto&, auto& l, auto&) { l.SetLocalScale({2, 1}); }},
+        Move{"Position", [](auto&, auto&, auto& l, auto&) { l.SetPosition({4, 4}); }},
+        Move{"Rotation", [](auto&, auto&, auto& l, auto&) { l.SetRotation(45); }},
+        Move{"PositionAndRotation",
+             [](auto&, auto&, auto& l, auto&) { l.SetPositionAndRotation({1, 1}, 10); }},
+        Move{"RootMoved", [](auto& r, auto&, auto&, auto&) { r.SetLocalPosition({3, 0}); }},
+        Move{"ParentTurnedAndScaled",
+             [](auto&, auto& m, auto&, auto&) {
+                 m.SetLocalRotation(90);
+                 m.SetLocalScale({3, 3});
+             }},
+        Move{"Reparented", [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
+        Move{"ParentReparented", [](auto&, auto& m, auto&, auto& o) { m.SetParent(&o, false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, MovedTransformsComeOnceEachAndNotOnceDestroyed) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b");
+    SceneObject* c = SceneObject::Create("c");
+    SceneObject* quiet = SceneObject::Create("quiet");
+    engine::TransformWatch links[4];
+    a->GetTransform().Watch(links[0]);
+    b->GetTransform().Watch(links[1]);
+    c->GetTransform().Watch(links[2]);
+    c->GetTransform().Watch(links[3]);  // two watchers, latest first
+    EXPECT_EQ(c->GetTransform().Watchers(), &links[3]);
+    EXPECT_EQ(links[3].next, &links[2]);
+    (void)Moved();
+    c->GetTransform().SetLocalPosition({1, 0});
+    a->GetTransform().SetLocalPosition({1, 0});
+    c->GetTransform().SetLocalPosition({2, 0});
+    b->GetTransform().SetLocalPosition({1, 0});
+    quiet->GetTransform().SetLocalPosition({1, 0});
+    SceneObject::DestroyImmediate(b);
+    EXPECT_EQ(links[1].transform, nullptr) << "a destroyed transform lets its watchers go";
+    EXPECT_EQ(Moved(), (std::vector<engine::Transform*>{&c->GetTransform(), &a->GetTransform()}));
+    c->GetTransform().Unwatch(links[3]);
+    EXPECT_EQ(c->GetTransform().Watchers(), &links[2]);
+    EXPECT_EQ(links[2].next, nullptr);
+    a->GetTransform().Unwatch(links[0]);
+    c->GetTransform().Unwatch(links[2]);
 }
 
 class Marker : public engine::Component {};

@@ -219,6 +219,31 @@ TEST_F(Collider2DTest, CollidersFollowEveryMoveOfTheirParents) {
     EXPECT_EQ(PhysicsWorld::OverlapPoint({30, 5}), nullptr);
 }
 
+// Two body-less boxes on one object: each follows its moves and its scale, also after the
+// other left the world and when it comes back.
+TEST_F(Collider2DTest, CollidersSharingAnObjectFollowItWhileTheOtherComesAndGoes) {
+    auto* post = SceneObject::Create("Post");
+    auto* low = post->AddComponent<BoxCollider2D>();
+    auto* high = post->AddComponent<BoxCollider2D>();
+    high->SetOffset({0, 3});
+    Steps(1);
+    low->SetEnabled(false);
+    post->GetTransform().SetPosition({10, 0});
+    Steps(1);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({10, 3}), high);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({10, 0}), nullptr);
+    low->SetEnabled(true);
+    post->GetTransform().SetLocalScale({1, 2});  // the high box now sits at y = 6
+    Steps(1);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({10, 6}), high);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({10, 0.9f}), low);  // twice as tall
+    high->SetEnabled(false);
+    post->GetTransform().SetPosition({-10, 0});
+    Steps(1);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({-10, 0}), low);
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({-10, 6}), nullptr);
+}
+
 // Content names of the physics fields: a loading visitor sets them by name.
 class SetByName : public FieldVisitor {
 public:

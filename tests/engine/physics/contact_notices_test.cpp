@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/content/type_registry.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/edge_collider2d.h"
@@ -311,6 +312,43 @@ TEST_F(ContactNoticesTest, DisabledComponentsHearNothing) {
     Steps(2);
     EXPECT_TRUE(log->entries.empty());
     EXPECT_TRUE(zone->GetComponent<Collider2D>()->IsTouching(*ball->GetComponent<Collider2D>()));
+}
+
+// A declared type that hears exits only, a declared type that hears nothing, and an
+// undeclared subclass of the latter that hears enters.
+class ExitsOnly : public Component {
+public:
+    ENGINE_COMPONENT(ExitsOnly)
+    int exits = 0;
+    void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+class Deaf : public Component {
+public:
+    ENGINE_COMPONENT(Deaf)
+};
+class HearsAfterAll : public Deaf {
+public:
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+};
+
+TEST_F(ContactNoticesTest, NoticesReachEveryComponentThatOverridesOne) {
+    SceneObject* zone = Zone({0, 5}, {2, 1});
+    SceneObject* ball = Ball({0, 8});
+    SceneObject* floor = Box({0, -0.5f}, {10, 1}, 0.0f, "Floor");
+    auto* exits = floor->AddComponent<ExitsOnly>();
+    auto* deaf = zone->AddComponent<Deaf>();
+    auto* late = zone->AddComponent<HearsAfterAll>();
+    EXPECT_TRUE(exits->HearsContacts());
+    EXPECT_FALSE(deaf->HearsContacts());
+    EXPECT_TRUE(late->HearsContacts());
+    EXPECT_TRUE(Listen(zone)->HearsContacts());  // an undeclared type hears everything
+    Frames(90);
+    EXPECT_EQ(late->enters, 1);
+    ASSERT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.3f);  // resting on the floor
+    Rb(ball)->SetPosition({0, 20});                                // lifted off it
+    Steps(2);
+    EXPECT_EQ(exits->exits, 1);
 }
 
 }  // namespace
