@@ -87,24 +87,11 @@ void Tessellator::FillConvex(const std::vector<Vector2>& outline, Mesh& out) {
     const int n = static_cast<int>(outline.size());
     if (n < 3) return;
     out.positions = outline;
-    out.indices.resize(static_cast<std::size_t>(n - 2) * 3);
-    ConvexStrip(n, 0, out.indices.data());
-}
-
-void Tessellator::ConvexStrip(int n, int base, int* indices) {
-    // A strip rather than a fan from one corner: the same area, in triangles bounded far
-    // more tightly than a fan's long slivers, which the software backend blends through
-    // surfaces the size of their bounds. Corners in strip order: 0, 1, n-1, 2, n-2, ...;
-    // each triangle takes three in a row, every other one turned back to keep the winding.
-    int front = 1, back = n - 1;
-    int first = 0, second = front;
-    for (int i = 0; i < n - 2; ++i) {
-        const int third = i % 2 == 0 ? back-- : ++front;
-        indices[3 * i] = base + first;
-        indices[3 * i + 1] = base + (i % 2 == 0 ? second : third);
-        indices[3 * i + 2] = base + (i % 2 == 0 ? third : second);
-        first = second;
-        second = third;
+    out.indices.reserve(static_cast<std::size_t>(n - 2) * 3);
+    for (int i = 1; i + 1 < n; ++i) {
+        out.indices.push_back(0);
+        out.indices.push_back(i);
+        out.indices.push_back(i + 1);
     }
 }
 

@@ -30,11 +30,8 @@ public:
     /// Appends the outline of a capsule filling the size: round ends on the longer axis.
     static void CapsuleOutline(Vector2 size, int segments, std::vector<Vector2>& out);
 
-    /// Fills a convex outline as a strip zigzagging between its sides; replaces out.
+    /// Fills a convex outline as a fan; replaces out.
     static void FillConvex(const std::vector<Vector2>& outline, Mesh& out);
-    /// Writes the 3 (n - 2) indices of that strip over a convex outline of n >= 3 corners
-    /// (counter-clockwise when the outline is), each offset by base.
-    static void ConvexStrip(int n, int base, int* indices);
     /// Fills any simple polygon (either winding) by ear clipping; replaces out. A polygon
     /// that crosses itself falls back to a fan. Fewer than 3 points give no triangles.
     static void FillPolygon(const std::vector<Vector2>& points, Mesh& out);

@@ -128,7 +128,20 @@ void Image::Draw(const UIDrawContext& ctx) {
             span.indices[3 * i + 2] = b + (i + 1) % n;
         }
     } else {
-        Tessellator::ConvexStrip(n, b, span.indices);
+        // A strip zigzagging between the outline's two sides: the software backend blends
+        // each translucent triangle through a surface the size of its bounds, and a strip's
+        // triangles are bounded far more tightly than a fan's long slivers.
+        // Corners in strip order: 0, 1, n-1, 2, n-2, ...; each triangle takes three in a row.
+        int front = 1, back = n - 1;
+        int first = 0, second = front;
+        for (int i = 0; i < n - 2; ++i) {
+            const int third = i % 2 == 0 ? back-- : ++front;
+            span.indices[3 * i] = b + first;
+            span.indices[3 * i + 1] = b + second;
+            span.indices[3 * i + 2] = b + third;
+            first = second;
+            second = third;
+        }
     }
 }
 

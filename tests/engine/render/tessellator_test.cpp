@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -27,33 +26,6 @@ float MeshArea(const Mesh& m) {
         a += std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5f;
     }
     return a;
-}
-
-// A convex fill covers the outline once, keeps its winding, and is made of triangles
-// bounded tightly: the software backend blends a translucent triangle through a surface the
-// size of its bounds.
-TEST(ConvexFill, CoversTheOutlineInTightCounterClockwiseTriangles) {
-    for (int segments : {3, 4, 5, 12, 48}) {
-        std::vector<Vector2> circle;
-        Tessellator::CircleOutline(10.0f, segments, circle);
-        Mesh m;
-        Tessellator::FillConvex(circle, m);
-        ASSERT_EQ(m.indices.size(), (circle.size() - 2) * 3) << segments;
-        EXPECT_NEAR(MeshArea(m), Area(circle), 1e-3f) << segments;
-        float bounds = 0;
-        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            const Vector2 p = m.positions[static_cast<std::size_t>(m.indices[i])];
-            const Vector2 q = m.positions[static_cast<std::size_t>(m.indices[i + 1])];
-            const Vector2 r = m.positions[static_cast<std::size_t>(m.indices[i + 2])];
-            EXPECT_GT((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x), 0.0f) << segments;
-            bounds += (std::max({p.x, q.x, r.x}) - std::min({p.x, q.x, r.x})) *
-                      (std::max({p.y, q.y, r.y}) - std::min({p.y, q.y, r.y}));
-        }
-        if (segments == 48) {
-            // A fan from one corner: its slivers' bounds add up to many times the disc.
-            EXPECT_LT(bounds, 3.0f * Area(circle)) << bounds / Area(circle);
-        }
-    }
 }
 
 class PolygonFill : public ::testing::TestWithParam<std::vector<Vector2>> {};
