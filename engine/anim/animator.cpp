@@ -144,9 +144,15 @@ void Animator::SampleCurrent() {
 }
 
 void Animator::SampleClip(const AnimationClip& clip, float length) {
-    double len = length;
-    double t = _time;
-    if (len > 0.0 && Loops()) t = CycleTime(t, len);
+    if (Loops())
+        SampleLooping(clip, length);
+    else
+        _binding.Sample(clip, Owner(), static_cast<float>(_time), length);
+}
+
+void Animator::SampleLooping(const AnimationClip& clip, float length) {
+    const double len = length;
+    const double t = len > 0.0 ? CycleTime(_time, len) : _time;
     _binding.Sample(clip, Owner(), static_cast<float>(t), length);
 }
 
@@ -243,21 +249,29 @@ void Animator::Advance(float seconds) {
     EnsureBound();
     if (!_active || _state < 0) return;
     if (_lengths.size() != _clips.size()) PrepareStates();
-    const AnimatorState& state = _active->states[_state];
+    const std::size_t at = static_cast<std::size_t>(_state);
+    const AnimatorState& state = _active->states[at];
     double step = static_cast<double>(seconds) * _speed * state.speed;
     if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);
+
+    // A looping clip without events raises nothing however far it plays (the walk would
+    // find nothing to call): a state with no way out only applies its clip.
+    if (clip && state.loop && clip->events.empty()) {
+        _time += step;
+        if (_exitStart[at] == _exitStart[at + 1] || !TakeTransition())
+            SampleLooping(*clip, _lengths[at]);
+        return;
+    }
+    AdvanceWalking(state, clip, step);
+}
+
+// Apart from Advance, which most updates leave early: its locals would cost them all.
+[[gnu::noinline]] void Animator::AdvanceWalking(const AnimatorState& state,
+                                               const AnimationClip* clip, double step) {
     const float length = clip ? _lengths[static_cast<std::size_t>(_state)] : 0.0f;
     double prev = _time;
     _time += step;
-
-    // A looping clip without events raises nothing however far it plays (the walk below
-    // would find nothing to call): a state with no way out only applies its clip.
-    const std::size_t at = static_cast<std::size_t>(_state);
-    if (clip && state.loop && clip->events.empty()) {
-        if (_exitStart[at] == _exitStart[at + 1] || !TakeTransition()) SampleClip(*clip, length);
-        return;
-    }
 
     // Listeners may destroy this animator or switch its state; both end this update. The
     // life token is taken before the first listener runs (most updates call none).

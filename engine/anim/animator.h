@@ -112,6 +112,11 @@ private:
     void SampleCurrent();
     /// Applies the clip (the current state's, of the given Length()) at the state's time.
     void SampleClip(const AnimationClip& clip, float length);
+    /// SampleClip for a looping state: the time wraps at the clip's length.
+    void SampleLooping(const AnimationClip& clip, float length);
+    /// The rest of Advance for a state whose clip has events, ends or is missing: walks
+    /// the playhead from the time before the step and raises what it passes.
+    void AdvanceWalking(const AnimatorState& state, const AnimationClip* clip, double step);
     const AnimationClip* ClipOf(int state) const;
     bool Loops() const;
     void DeliverEvent(std::string name);  // a copy: listeners may replace the clip

@@ -1,7 +1,9 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/scene_object.h"
 
@@ -74,8 +76,15 @@ void Transform::SetLocalScale(Vector2 s) {
 
 const Transform::WorldPose& Transform::GetWorld() const {
     if (!_dirty) return _world;
-    float r = _localRotation * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    // Compared bit for bit: -0 has a sine of its own, and NaN never equals itself.
+    using Bits = std::uint32_t;
+    if (std::bit_cast<Bits>(_localRotation) != std::bit_cast<Bits>(_trigRotation)) {
+        const float r = _localRotation * kDeg2Rad;
+        _cos = std::cos(r);
+        _sin = std::sin(r);
+        _trigRotation = _localRotation;
+    }
+    const float c = _cos, s = _sin;
     // Local matrix: T * R * S.
     float la = c * _localScale.x, lb = -s * _localScale.y;
     float lc = s * _localScale.x, ld = c * _localScale.y;

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
@@ -83,6 +84,8 @@ struct State {
     double fixedAccumulator = 0.0;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
+    // Set under the mutex when something is posted: the frame takes the lock only then.
+    std::atomic<bool> anyPosted{false};
     std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
@@ -106,8 +109,16 @@ Scene* EnsureDefaultScene() {
     return s.active;
 }
 
+// Apart from RunHooks: hooks are seldom removed while they run.
+[[gnu::noinline]] void EraseRemovedHooks(State& s) {
+    s.hooksRemoved = false;
+    for (auto& list : s.hooks)
+        std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+}
+
 void RunHooks(FramePhase phase, float arg) {
     State& s = S();
+    if (s.hooks[static_cast<std::size_t>(phase)].empty()) return;
     // Hooks added meanwhile wait for the next run; hooks removed meanwhile are skipped. A
     // removed hook's function goes at once, or as soon as it returns when it is running;
     // the nodes go when the outermost run ends, so that the list does not shift under it.
@@ -115,10 +126,7 @@ void RunHooks(FramePhase phase, float arg) {
         State& s;
         explicit Run(State& st) : s(st) { ++s.hookRuns; }
         ~Run() {
-            if (--s.hookRuns > 0 || !s.hooksRemoved) return;
-            s.hooksRemoved = false;
-            for (auto& list : s.hooks)
-                std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+            if (--s.hookRuns == 0 && s.hooksRemoved) EraseRemovedHooks(s);
         }
     } run(s);
     const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
@@ -284,6 +292,7 @@ void World::Reset() {
     {
         std::lock_guard lock(s.postMutex);
         s.posted.clear();
+        s.anyPosted.store(false, std::memory_order_relaxed);
     }
     Time::Reset();
 }
@@ -313,6 +322,7 @@ void World::Post(std::function<void()> fn) {
     State& s = S();
     std::lock_guard lock(s.postMutex);
     s.posted.push_back(std::move(fn));
+    s.anyPosted.store(true, std::memory_order_release);
 }
 
 void World::EnableComponent(Component& c) {
@@ -628,12 +638,15 @@ void World::Frame(float unscaledDelta) {
     {
         Walk walk;
         RunHooks(FramePhase::MainThread, unscaledDelta);
-        std::vector<std::function<void()>> posted;
-        {
-            std::lock_guard lock(s.postMutex);
-            posted.swap(s.posted);
+        if (s.anyPosted.load(std::memory_order_acquire)) {
+            std::vector<std::function<void()>> posted;
+            {
+                std::lock_guard lock(s.postMutex);
+                posted.swap(s.posted);
+                s.anyPosted.store(false, std::memory_order_relaxed);
+            }
+            for (auto& fn : posted) fn();
         }
-        for (auto& fn : posted) fn();
     }
 
     auto ops = std::move(s.sceneOps);

@@ -120,6 +120,10 @@ void ScriptedInput::UpAt(std::int64_t frame, std::int64_t finger, Vector2 screen
 }
 
 void ScriptedInput::Flush(std::int64_t frame) {
+    // Most frames have nothing due: look before moving anything.
+    if (std::none_of(_scheduled.begin(), _scheduled.end(),
+                     [frame](const Scheduled& s) { return s.frame <= frame; }))
+        return;
     // In the order scheduled; anything overdue goes out too.
     std::vector<Scheduled> due;
     std::erase_if(_scheduled, [&](const Scheduled& s) {

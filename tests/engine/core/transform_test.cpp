@@ -35,6 +35,28 @@ TEST_F(TransformTest, WorldPlacementComposesParentRotationScaleAndPosition) {
                c->GetTransform().LocalPosition());
 }
 
+// A parent turned, moved and scaled in turns: each reading follows the latest rotation,
+// also when it comes back to one it had before or only the position changed since.
+TEST_F(TransformTest, TurnsMovesAndScalesInTurnsReadTheLatestRotation) {
+    SceneObject* p = SceneObject::Create("p");
+    SceneObject* c = SceneObject::Create("c", &p->GetTransform());
+    engine::Transform& pt = p->GetTransform();
+    c->GetTransform().SetLocalPosition({1, 0});
+    pt.SetLocalRotation(90);
+    ExpectNear(c->GetTransform().Position(), {0, 1});
+    pt.SetLocalPosition({5, 0});
+    ExpectNear(c->GetTransform().Position(), {5, 1});
+    pt.SetLocalRotation(0);
+    ExpectNear(c->GetTransform().Position(), {6, 0});
+    pt.SetLocalScale({3, 3});
+    ExpectNear(c->GetTransform().Position(), {8, 0});
+    pt.SetLocalRotation(90);
+    ExpectNear(c->GetTransform().Position(), {5, 3});
+    pt.SetLocalRotation(180);
+    pt.SetLocalPosition({0, 0});
+    ExpectNear(c->GetTransform().Position(), {-3, 0});
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
     SceneObject* a = SceneObject::Create("a");
     SceneObject* b = SceneObject::Create("b");
