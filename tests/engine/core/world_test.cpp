@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/engine_fixture.h"
@@ -55,6 +56,36 @@ TEST_F(WorldHooks, ResetFromAHookDropsTheOtherHooksAtOnce) {
     EXPECT_EQ(others, 0);
     World::Frame(1.0f / 60.0f);
     EXPECT_EQ(others, 0);
+}
+
+// Work posted from other threads runs on the frame's thread at the next MainThread phase,
+// each once and in the order posted; work posted by posted work waits for the next frame.
+TEST_F(WorldHooks, PostedWorkRunsOnceInOrderAtTheNextFrame) {
+    std::vector<int> ran;
+    const std::thread::id main = std::this_thread::get_id();
+    bool onMain = true;
+    std::thread poster([&] {
+        for (int i = 0; i < 50; ++i)
+            World::Post([&, i] {
+                onMain = onMain && std::this_thread::get_id() == main;
+                ran.push_back(i);
+            });
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty());
+    World::Frame(1.0f / 60.0f);
+    ASSERT_EQ(ran.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(onMain);
+
+    World::Post([&] { World::Post([&] { ran.push_back(100); }); });
+    World::Frame(1.0f / 60.0f);
+    EXPECT_EQ(ran.size(), 50u);
+    World::Frame(1.0f / 60.0f);
+    ASSERT_EQ(ran.size(), 51u);
+    EXPECT_EQ(ran.back(), 100);
+    World::Frame(1.0f / 60.0f);
+    EXPECT_EQ(ran.size(), 51u);
 }
 
 }  // namespace
