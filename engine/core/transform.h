@@ -124,8 +124,8 @@ private:
     float _localRotation = 0.0f;
     Vector2 _localScale{1.0f, 1.0f};
     mutable WorldPose _world{};
-    // The cosine and sine of _trigRotation (radians of the local rotation last settled): a
-    // move or a scale leaves the rotation alone and needs no new ones.
+    // The cosine and sine of _trigRotation (the local rotation in degrees they were worked
+    // out for): a move or a scale leaves the rotation alone and needs no new ones.
     mutable float _trigRotation = 0.0f;
     mutable float _cos = 1.0f, _sin = 0.0f;
     mutable bool _dirty = true;
