@@ -494,20 +494,18 @@ GameRun Record() {
     replay.Step();
 }
 
-// The frames from the ball's release to the end, each timed.
+// The frames from the ball's release to the end, timed together.
 double TimeGameFrames() {
     const auto solution = Solution();
     if (!solution) return 0;
     kelvane::BoardReplay replay(Setup());
     replay.Schedule(solution->touches);
     while (!replay.Released() && replay.Frame() < Setup().maxFrames) replay.Step();
-    double seconds = 0;
-    while (!replay.Ended() && replay.Frame() < Setup().maxFrames) {
-        const auto t0 = Clock::now();
-        TimedGameFrame(replay);
-        seconds += Since(t0);
-    }
-    return seconds;
+    // Timed as the bare copy's steps are: one clock reading before the first frame and one
+    // after the last (a reading around each frame would add its own cost to every frame).
+    const auto t0 = Clock::now();
+    while (!replay.Ended() && replay.Frame() < Setup().maxFrames) TimedGameFrame(replay);
+    return Since(t0);
 }
 
 // ---- the bare copy ----------------------------------------------------------------------
