@@ -18,6 +18,7 @@
 #include "engine/render/font.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text_picture_store.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/level_screenshots.h"
@@ -64,6 +65,12 @@ void GameBoot::StartAhead(const GameOptions& options) {
 }
 
 bool GameBoot::Boot(const GameOptions& options) {
+    // Headless, frames are drawn offscreen only for pictures or when asked to.
+    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
+    // The first frame draws text: its library loads on a helper thread while the store is
+    // read, the renderer starts and the first scene is built (the window is open: its
+    // set-up loads libraries of its own, which a load under way would hold up).
+    if (!options.headless || offscreen) engine::Font::LoadLibraryAhead();
     g_options = options;
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
     const std::string data = engine::DataFolder::Path();
@@ -73,6 +80,8 @@ bool GameBoot::Boot(const GameOptions& options) {
     }
     // A damaged store is logged, kept aside and started anew; play goes on either way.
     engine::PrefsStore::Open(data);
+    // A window's first frame shows the texts the last run's first frame kept, if unchanged.
+    if (!options.headless) engine::TextPictureStore::Open(data + "/first_frame_texts.bin");
     engine::App::AddShutdownCallback([] {
         // The last frame drawn is still in the target: that is the screenshot of a run.
         if (!g_options.screenshotDir.empty() && g_options.sandbox) {
@@ -93,12 +102,6 @@ bool GameBoot::Boot(const GameOptions& options) {
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
-    // Headless, frames are drawn offscreen only for pictures or when asked to.
-    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
-    // The first frame draws text: its library loads on a helper thread while the renderer
-    // starts and the first scene is built (the window is open: its set-up loads libraries
-    // of its own).
-    if (!options.headless || offscreen) engine::Font::LoadLibraryAhead();
     if (options.headless) {
         engine::Haptics::UseRecording();
         engine::Browser::UseRecording();

@@ -9,6 +9,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_component.h"
+#include "engine/render/text_picture_store.h"
 
 namespace engine {
 
@@ -128,6 +129,8 @@ void RenderSystem::RenderFrame() {
     if (!r) return;
     DrawScene(*r);
     r->EndFrame();
+    // The texts of the first frame shown are kept for the next run's first frame.
+    if (TextPictureStore::Recording()) TextPictureStore::FinishFirstFrame();
 }
 
 void RenderSystem::SetDrawOnDemand(bool onDemand) {
