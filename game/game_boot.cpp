@@ -65,12 +65,6 @@ void GameBoot::StartAhead(const GameOptions& options) {
 }
 
 bool GameBoot::Boot(const GameOptions& options) {
-    // Headless, frames are drawn offscreen only for pictures or when asked to.
-    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
-    // The first frame draws text: its library loads on a helper thread while the store is
-    // read, the renderer starts and the first scene is built (the window is open: its
-    // set-up loads libraries of its own, which a load under way would hold up).
-    if (!options.headless || offscreen) engine::Font::LoadLibraryAhead();
     g_options = options;
     if (!options.dataDir.empty()) engine::DataFolder::SetOverride(options.dataDir);
     const std::string data = engine::DataFolder::Path();
@@ -78,10 +72,18 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Log::Error("no data folder: cannot keep the player's progress");
         return false;
     }
+    // A window's first frame shows the texts the last run's first frame kept, if unchanged;
+    // the text library then loads once that frame is shown.
+    const bool keptTexts =
+        !options.headless && engine::TextPictureStore::Open(data + "/first_frame_texts.bin");
+    // Headless, frames are drawn offscreen only for pictures or when asked to.
+    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
+    // Else the first frame draws text: its library loads on a helper thread while the store
+    // is read, the renderer starts and the first scene is built (the window is open: its
+    // set-up loads libraries of its own, which a load under way would hold up).
+    if ((!options.headless || offscreen) && !keptTexts) engine::Font::LoadLibraryAhead();
     // A damaged store is logged, kept aside and started anew; play goes on either way.
     engine::PrefsStore::Open(data);
-    // A window's first frame shows the texts the last run's first frame kept, if unchanged.
-    if (!options.headless) engine::TextPictureStore::Open(data + "/first_frame_texts.bin");
     engine::App::AddShutdownCallback([] {
         // The last frame drawn is still in the target: that is the screenshot of a run.
         if (!g_options.screenshotDir.empty() && g_options.sandbox) {

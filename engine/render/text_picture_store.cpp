@@ -188,14 +188,15 @@ bool Write(const std::string& file, const std::map<std::string, Picture>& pictur
 
 }  // namespace
 
-void TextPictureStore::Open(const std::string& file) {
+bool TextPictureStore::Open(const std::string& file) {
     Reset();
     Store& s = S();
     s.file = file;
     s.recording = !file.empty();
-    if (!s.recording) return;
+    if (!s.recording) return false;
     s.contents = std::make_shared<const std::vector<std::uint8_t>>(ReadWhole(file));
     s.read = Parse(s.contents);
+    return !s.read.empty();
 }
 
 bool TextPictureStore::Recording() {

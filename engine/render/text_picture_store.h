@@ -11,9 +11,9 @@ namespace engine {
 class TextPictureStore {
 public:
     /// Reads the pictures kept in the file and starts recording the texts rendered until
-    /// FinishFirstFrame(). A missing or damaged file gives none. Call once, before the first
-    /// frame, from the main thread.
-    static void Open(const std::string& file);
+    /// FinishFirstFrame(); true when it held any. A missing or damaged file gives none. Call
+    /// once, before the first frame, from the main thread.
+    static bool Open(const std::string& file);
     /// True between Open() and FinishFirstFrame().
     static bool Recording();
     /// The key of a text drawn with the font file at the pixel size, aligned (ETextAlign as
