@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x5854564bu;  // "KVTX" as written on a little-endian machine
 // Bumped whenever the pictures a font renders could change (hinting, wrapping, format).
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kMaxPictures = 256;
 constexpr std::uint32_t kMaxKeyBytes = 1u << 16;
 constexpr int kMaxSide = 4096;
@@ -76,33 +76,51 @@ const FontIdentity& FontNow(const std::string& file) {
     return it->second;
 }
 
-/// Reads the bytes of a field from the file's contents; false past the end.
+/// A check of the bytes: a file cut short or with bytes changed fails it. Word by word, so
+/// the file's pictures cost little to check.
+std::uint64_t Checksum(const std::uint8_t* bytes, std::size_t n) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return h;
+}
+
+/// Reads the bytes of a field from the first `size` bytes of the file's contents; false
+/// past them.
 class Reader {
 public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : _bytes(bytes) {}
+    Reader(const std::vector<std::uint8_t>& bytes, std::size_t size)
+        : _bytes(bytes), _size(size) {}
     template <typename T>
     bool Read(T& value) {
-        if (_bytes.size() - _at < sizeof(T)) return false;
+        if (_size - _at < sizeof(T)) return false;
         std::memcpy(&value, _bytes.data() + _at, sizeof(T));
         _at += sizeof(T);
         return true;
     }
     bool ReadBytes(std::size_t n, std::string& out) {
-        if (_bytes.size() - _at < n) return false;
+        if (_size - _at < n) return false;
         out.assign(reinterpret_cast<const char*>(_bytes.data() + _at), n);
         _at += n;
         return true;
     }
     bool Skip(std::size_t n, const std::uint8_t*& start) {
-        if (_bytes.size() - _at < n) return false;
+        if (_size - _at < n) return false;
         start = _bytes.data() + _at;
         _at += n;
         return true;
     }
-    bool AtEnd() const { return _at == _bytes.size(); }
+    bool AtEnd() const { return _at == _size; }
 
 private:
     const std::vector<std::uint8_t>& _bytes;
+    std::size_t _size;
     std::size_t _at = 0;
 };
 
@@ -123,7 +141,14 @@ std::vector<std::uint8_t> ReadWhole(const std::string& file) {
 /// The pictures in the file's contents; none when anything in it is out of shape.
 std::map<std::string, Picture> Parse(const std::shared_ptr<const std::vector<std::uint8_t>>& file) {
     std::map<std::string, Picture> pictures;
-    Reader r(*file);
+    // The last 8 bytes are the check of all before them.
+    const std::vector<std::uint8_t>& bytes = *file;
+    std::uint64_t check = 0;
+    if (bytes.size() < sizeof check) return {};
+    const std::size_t size = bytes.size() - sizeof check;
+    std::memcpy(&check, bytes.data() + size, sizeof check);
+    if (check != Checksum(bytes.data(), size)) return {};
+    Reader r(bytes, size);
     std::uint32_t magic = 0, version = 0, count = 0;
     if (!r.Read(magic) || magic != kMagic || !r.Read(version) || version != kVersion ||
         !r.Read(count) || count > kMaxPictures)
@@ -173,6 +198,7 @@ bool Write(const std::string& file, const std::map<std::string, Picture>& pictur
         out.insert(out.end(), p.pixels,
                    p.pixels + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     }
+    Put(out, Checksum(out.data(), out.size()));
     // A temporary file renamed over the old one: a crash leaves the old file or the new.
     const std::string temp = file + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");

@@ -138,7 +138,8 @@ TEST_F(KeptTexts, AChangedFontFileIsDrawnAgainAndKeptAnew) {
 
 class DamagedKeptTexts : public KeptTexts, public ::testing::WithParamInterface<int> {};
 
-// The kept file cut short at a fraction of its length (in percent), or overwritten.
+// The kept file cut short at a fraction of its length (in percent), overwritten (-1), or
+// with one byte of a picture changed (-2).
 TEST_P(DamagedKeptTexts, GiveNoPicturesAndAreWrittenAnew) {
     Run({"KELVANE", "loading…"});
     const std::vector<Color32> drawnByTheFont = pixels;
@@ -146,8 +147,10 @@ TEST_P(DamagedKeptTexts, GiveNoPicturesAndAreWrittenAnew) {
     const int cut = GetParam();
     if (cut >= 0) {
         bytes.resize(bytes.size() * static_cast<std::size_t>(cut) / 100);
-    } else {
+    } else if (cut == -1) {
         for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xff);
+    } else {
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 
@@ -158,6 +161,6 @@ TEST_P(DamagedKeptTexts, GiveNoPicturesAndAreWrittenAnew) {
     EXPECT_EQ(rasterised, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CutOrOverwritten, DamagedKeptTexts, ::testing::Values(0, 3, 50, 99, -1));
+INSTANTIATE_TEST_SUITE_P(CutOrOverwritten, DamagedKeptTexts, ::testing::Values(0, 3, 50, 99, -1, -2));
 
 }  // namespace
