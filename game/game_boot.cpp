@@ -18,6 +18,7 @@
 #include "engine/render/font.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text_picture_store.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/level_screenshots.h"
@@ -71,6 +72,16 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Log::Error("no data folder: cannot keep the player's progress");
         return false;
     }
+    // A window's first frame shows the texts the last run's first frame kept, if unchanged;
+    // the text library then loads once that frame is shown.
+    const bool keptTexts =
+        !options.headless && engine::TextPictureStore::Open(data + "/first_frame_texts.bin");
+    // Headless, frames are drawn offscreen only for pictures or when asked to.
+    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
+    // Else the first frame draws text: its library loads on a helper thread while the store
+    // is read, the renderer starts and the first scene is built (the window is open: its
+    // set-up loads libraries of its own, which a load under way would hold up).
+    if ((!options.headless || offscreen) && !keptTexts) engine::Font::LoadLibraryAhead();
     // A damaged store is logged, kept aside and started anew; play goes on either way.
     engine::PrefsStore::Open(data);
     engine::App::AddShutdownCallback([] {
@@ -93,12 +104,6 @@ bool GameBoot::Boot(const GameOptions& options) {
     engine::EventSystem::ConnectToInput();
     engine::DeviceInfo::SetApiLevel(options.apiLevel);
 
-    // Headless, frames are drawn offscreen only for pictures or when asked to.
-    const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
-    // The first frame draws text: its library loads on a helper thread while the renderer
-    // starts and the first scene is built (the window is open: its set-up loads libraries
-    // of its own).
-    if (!options.headless || offscreen) engine::Font::LoadLibraryAhead();
     if (options.headless) {
         engine::Haptics::UseRecording();
         engine::Browser::UseRecording();

@@ -7,8 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_component.h"
+#include "engine/render/text_picture_store.h"
 
 namespace engine {
 
@@ -128,6 +130,13 @@ void RenderSystem::RenderFrame() {
     if (!r) return;
     DrawScene(*r);
     r->EndFrame();
+    if (TextPictureStore::Recording()) {
+        // The texts of the first frame shown are kept for the next run's first frame.
+        TextPictureStore::FinishFirstFrame();
+        // Later texts need the text library (if the first frame did not load it): it loads
+        // on a helper from here, while the next frame waits its turn.
+        Font::LoadLibraryAhead();
+    }
 }
 
 void RenderSystem::SetDrawOnDemand(bool onDemand) {

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/media_path.h"
 #include "engine/render/png_file.h"
+#include "engine/render/text_picture_store.h"
 
 namespace engine {
 
@@ -36,18 +37,8 @@ struct MeasuredText {
 
 /// The cache key of a text in a style (the colour is not part of it).
 std::string TextKey(const Font& font, const std::string& utf8, const TextStyle& style) {
-    std::string key;
-    key.reserve(font.File().size() + utf8.size() + 24);
-    key += font.File();
-    key += '\x1f';
-    key += std::to_string(font.PixelSize());
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(style.align));
-    key += '\x1f';
-    key += std::to_string(std::max(style.wrapWidth, 0));
-    key += '\x1f';
-    key += utf8;
-    return key;
+    return TextPictureStore::Key(font.File(), font.PixelSize(), static_cast<int>(style.align),
+                                 style.wrapWidth, utf8);
 }
 
 }  // namespace
@@ -511,12 +502,35 @@ const Texture* Renderer::TextTexture(const std::string& utf8, const TextStyle& s
         auto* s = static_cast<SDL_Surface*>(
             font->RenderWhite(utf8, style.align, std::max(style.wrapWidth, 0)));
         if (s) {
+            // The first frame's texts are kept for the next run's first frame.
+            if (TextPictureStore::Recording()) TextPictureStore::Remember(key, font->File(), s);
             e.texture = m.MakeTexture(s);
             if (!e.texture)
                 Log::Error("Renderer: cannot make a texture of a " + std::to_string(s->w) + "x" +
                            std::to_string(s->h) + " text: " + SDL_GetError());
             SDL_FreeSurface(s);
         }
+        it = m.texts.emplace(std::move(key), std::move(e)).first;
+    }
+    it->second.lastUsed = m.frameIndex;
+    return it->second.texture.get();
+}
+
+const Texture* Renderer::TextTextureAtHand(const std::string& fontFile, int pixelSize,
+                                           const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty() || fontFile.empty()) return nullptr;
+    Impl& m = *_impl;
+    std::string key = TextPictureStore::Key(fontFile, std::clamp(pixelSize, 1, 512),
+                                            static_cast<int>(style.align), style.wrapWidth, utf8);
+    auto it = m.texts.find(key);
+    if (it == m.texts.end()) {
+        auto* s = static_cast<SDL_Surface*>(TextPictureStore::Find(key));
+        if (!s) return nullptr;
+        TextEntry e;
+        e.texture = m.MakeTexture(s);
+        SDL_FreeSurface(s);
+        // Not made: the font renders it as usual.
+        if (!e.texture) return nullptr;
         it = m.texts.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUsed = m.frameIndex;

@@ -114,6 +114,11 @@ public:
     /// cached until unused for 180 frames, so use the pointer within the frame only.
     /// nullptr for empty text or no font.
     const Texture* TextTexture(const std::string& utf8, const TextStyle& style);
+    /// The texture TextTexture gives for the text in the font file at the pixel size, when
+    /// it is at hand without opening the font: drawn lately, or kept from the first frame of
+    /// an earlier run (TextPictureStore). nullptr otherwise; style.font is not looked at.
+    const Texture* TextTextureAtHand(const std::string& fontFile, int pixelSize,
+                                     const std::string& utf8, const TextStyle& style);
     /// Texts the font library rasterised since creation (misses of the text and size caches).
     std::int64_t TextsRasterised() const;
     /// Image files decoded into textures since creation.

@@ -18,6 +18,9 @@ int PixelSize(int canvasSize, float pixelsPerUnit) {
     return std::clamp(static_cast<int>(std::lround(static_cast<float>(canvasSize) * pixelsPerUnit)),
                       1, 512);
 }
+int WrapWidth(float rectWidth, float pixelsPerUnit) {
+    return std::max(1, static_cast<int>(std::floor(rectWidth * pixelsPerUnit)));
+}
 }  // namespace
 
 Label::Label() : Graphic(false) {}
@@ -35,19 +38,22 @@ void Label::Visit(FieldVisitor& v) {
     v.Field("_maxFontSize", _maxFontSize);
 }
 
-Font* Label::FontAt(int pixelSize) const {
-    if (_font.empty()) return Font::Default(pixelSize);
+std::string Label::FontFile() const {
+    if (_font.empty()) return Font::DefaultPath();
     std::string file = MediaPath::Resolve(_font);
     // A path outside the content folder is refused; the default font stands in.
-    return file.empty() ? Font::Default(pixelSize) : Font::Get(file, pixelSize);
+    return file.empty() ? Font::DefaultPath() : file;
+}
+
+Font* Label::FontAt(int pixelSize) const {
+    return Font::Get(FontFile(), pixelSize);
 }
 
 TextStyle Label::StyleAt(int canvasSize, float pixelsPerUnit, float rectWidth) const {
     TextStyle style;
     style.font = FontAt(PixelSize(canvasSize, pixelsPerUnit));
     style.align = _alignment;
-    if (_wrap)
-        style.wrapWidth = std::max(1, static_cast<int>(std::floor(rectWidth * pixelsPerUnit)));
+    if (_wrap) style.wrapWidth = WrapWidth(rectWidth, pixelsPerUnit);
     return style;
 }
 
@@ -83,9 +89,20 @@ void Label::Draw(const UIDrawContext& ctx) {
     const Rect r = rt->Rect();
     const float ppu = ctx.pixelsPerUnit;
     _drawnSize = _bestFit ? FitSize(ctx.renderer, ppu, r.Size()) : _fontSize;
-    const TextStyle style = StyleAt(_drawnSize, ppu, r.width);
-    if (!style.font) return;
-    const Texture* tex = ctx.renderer.TextTexture(_text, style);
+    // A text at hand is drawn without opening its font: the first frame then need not wait
+    // for the text library.
+    const Texture* tex = nullptr;
+    if (!_bestFit) {
+        TextStyle layout;
+        layout.align = _alignment;
+        if (_wrap) layout.wrapWidth = WrapWidth(r.width, ppu);
+        tex = ctx.renderer.TextTextureAtHand(FontFile(), PixelSize(_drawnSize, ppu), _text, layout);
+    }
+    if (!tex) {
+        const TextStyle style = StyleAt(_drawnSize, ppu, r.width);
+        if (!style.font) return;
+        tex = ctx.renderer.TextTexture(_text, style);
+    }
     if (!tex) return;
 
     const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());

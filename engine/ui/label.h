@@ -58,6 +58,8 @@ public:
     int DrawnFontSize() const { return _drawnSize; }
 
 private:
+    /// The font file the text is drawn with: the default font unless one is set.
+    std::string FontFile() const;
     Font* FontAt(int pixelSize) const;
     TextStyle StyleAt(int canvasSize, float pixelsPerUnit, float rectWidth) const;
     int FitSize(Renderer& renderer, float pixelsPerUnit, Vector2 rectSize);

@@ -1,10 +1,15 @@
 // The game as it starts, with its real content: the shipped build brings in none of the
 // developer tools, and whatever developer-only object its scenes hold is off; the developer
-// build brings the tools in over the game scene, shown.
+// build brings the tools in over the game scene, shown. In a window, the first frame's
+// texts are kept in the data folder and the next launch shows them from there, unchanged.
 #include "game/game_boot.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "game/foundation/dev_mode.h"
 #include "game/foundation/dev_mode_only.h"
 #include "tests/support/game_run_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -57,6 +63,41 @@ TEST_F(GameBootTest, TheDeveloperToolsComeOnlyWithTheDeveloperBuild) {
         EXPECT_FALSE(seen.devCanvas);
         EXPECT_EQ(seen.markedShown, 0);
     }
+}
+
+std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Launches the game in a window of the dummy video driver for two frames, each frame
+/// shown saved as a picture into `shots`; the exit code, -1 when it did not end normally.
+int LaunchInWindow(const std::string& dataDir, const std::string& shots) {
+    const std::string command = "mkdir -p '" + shots + "' && cd '" + shots +
+                                "' && SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 '" +
+                                KELVANE_GAME_BINARY + "' --frames 2 --data-dir '" + dataDir +
+                                "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameBootWindow, TheNextLaunchShowsTheKeptTextsOfTheFirstFrameAsTheFirstLaunchDrewThem) {
+    testing_support::TempFolder data;
+    ASSERT_FALSE(data.Path().empty());
+    const std::string kept = data.File("first_frame_texts.bin");
+    const std::string firstFrame = "/SDL_window1-00000001.bmp";
+
+    ASSERT_EQ(LaunchInWindow(data.Path(), data.File("first")), 0);
+    const std::string texts = Bytes(kept);
+    ASSERT_FALSE(texts.empty()) << "the first launch kept no texts";
+    const std::string drawn = Bytes(data.File("first") + firstFrame);
+    ASSERT_FALSE(drawn.empty()) << "no picture of the first frame";
+
+    ASSERT_EQ(LaunchInWindow(data.Path(), data.File("next")), 0);
+    EXPECT_TRUE(Bytes(data.File("next") + firstFrame) == drawn);
+    EXPECT_TRUE(Bytes(data.File("next") + "/SDL_window1-00000002.bmp") ==
+                Bytes(data.File("first") + "/SDL_window1-00000002.bmp"));
+    EXPECT_TRUE(Bytes(kept) == texts) << "the same texts: the file is not written again";
 }
 
 }  // namespace
