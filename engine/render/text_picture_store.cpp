@@ -24,6 +24,8 @@ constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kMaxPictures = 256;
 constexpr std::uint32_t kMaxKeyBytes = 1u << 16;
 constexpr int kMaxSide = 4096;
+// Far above what a first frame's texts take (about 90 KiB): a larger file is not read.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 struct FontIdentity {
     std::int64_t size = -1;
@@ -128,7 +130,7 @@ std::vector<std::uint8_t> ReadWhole(const std::string& file) {
     std::vector<std::uint8_t> bytes;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0) return bytes;
+    if (ec || size == 0 || size > kMaxFileBytes) return bytes;
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return bytes;
     // One read of the size the file had; a file that changed meanwhile fails the parse.
