@@ -18,6 +18,7 @@
 #include "engine/render/font.h"
 #include "engine/render/media_path.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text_picture_store.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/autoplay_bot.h"
@@ -72,15 +73,17 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Log::Error("no data folder: cannot keep the player's progress");
         return false;
     }
+    // First: the default font's path, which the text library's early load opens, is in it.
+    UseContentFolder(options);
     // A window's first frame shows the texts the last run's first frame kept, if unchanged;
     // the text library then loads once that frame is shown.
     const bool keptTexts =
         !options.headless && engine::TextPictureStore::Open(data + "/first_frame_texts.bin");
     // Headless, frames are drawn offscreen only for pictures or when asked to.
     const bool offscreen = !options.screenshotDir.empty() || options.drawFrames;
-    // Else the first frame draws text: its library loads on a helper thread while the store
-    // is read, the renderer starts and the first scene is built (the window is open: its
-    // set-up loads libraries of its own, which a load under way would hold up).
+    // Else the first frame draws text: its library loads on a helper thread while the
+    // preferences are read, the renderer starts and the first scene is built (the window is
+    // open: its set-up loads libraries of its own, which a load under way would hold up).
     if ((!options.headless || offscreen) && !keptTexts) engine::Font::LoadLibraryAhead();
     // A damaged store is logged, kept aside and started anew; play goes on either way.
     engine::PrefsStore::Open(data);
@@ -94,7 +97,6 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::PrefsStore::Close();
     });
 
-    UseContentFolder(options);
     engine::SceneFileLoader::Install();
 #if KELVANE_DEV_MODE
     // The developer panels join the scenes that have an overlay file.
@@ -114,6 +116,11 @@ bool GameBoot::Boot(const GameOptions& options) {
     } else {
         engine::Haptics::UseDesktop();
         if (!engine::RenderSystem::InitWindow(engine::App::Window())) return false;
+        // Texts kept from a window of another size, or drawn from a font changed since,
+        // would all be drawn again: the text library starts loading now, not in that frame.
+        const engine::Renderer& r = *engine::RenderSystem::GetRenderer();
+        if (keptTexts && !engine::TextPictureStore::Serves(r.Width(), r.Height()))
+            engine::Font::LoadLibraryAhead();
     }
 
     // The bot and the screenshots hear of the boards before any scene makes one.

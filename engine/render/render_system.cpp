@@ -132,7 +132,7 @@ void RenderSystem::RenderFrame() {
     r->EndFrame();
     if (TextPictureStore::Recording()) {
         // The texts of the first frame shown are kept for the next run's first frame.
-        TextPictureStore::FinishFirstFrame();
+        TextPictureStore::FinishFirstFrame(r->Width(), r->Height());
         // Later texts need the text library (if the first frame did not load it): it loads
         // on a helper from here, while the next frame waits its turn.
         Font::LoadLibraryAhead();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x5854564bu;  // "KVTX" as written on a little-endian machine
 // Bumped whenever the pictures a font renders could change (hinting, wrapping, format).
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kMaxPictures = 256;
 constexpr std::uint32_t kMaxKeyBytes = 1u << 16;
 constexpr int kMaxSide = 4096;
@@ -61,7 +62,9 @@ struct Store {
     std::shared_ptr<const std::vector<std::uint8_t>> contents;  // the file as read
     bool recording = false;
     std::map<std::string, Picture> read;   // as the file had them
+    int readWidth = 0, readHeight = 0;     // the size of the target the file's frame had
     std::map<std::string, Picture> drawn;  // shown this run: found or rendered
+    std::set<std::string> asked;           // looked for in the file this run (Find)
     bool changed = false;                  // drawn holds a picture the file lacks
     std::map<std::string, FontIdentity> fonts;  // looked up once per font file
 };
@@ -141,7 +144,8 @@ std::vector<std::uint8_t> ReadWhole(const std::string& file) {
 }
 
 /// The pictures in the file's contents; none when anything in it is out of shape.
-std::map<std::string, Picture> Parse(const std::shared_ptr<const std::vector<std::uint8_t>>& file) {
+std::map<std::string, Picture> Parse(const std::shared_ptr<const std::vector<std::uint8_t>>& file,
+                                     int& width, int& height) {
     std::map<std::string, Picture> pictures;
     // The last 8 bytes are the check of all before them.
     const std::vector<std::uint8_t>& bytes = *file;
@@ -153,7 +157,7 @@ std::map<std::string, Picture> Parse(const std::shared_ptr<const std::vector<std
     Reader r(bytes, size);
     std::uint32_t magic = 0, version = 0, count = 0;
     if (!r.Read(magic) || magic != kMagic || !r.Read(version) || version != kVersion ||
-        !r.Read(count) || count > kMaxPictures)
+        !r.Read(width) || !r.Read(height) || !r.Read(count) || count > kMaxPictures)
         return {};
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t keyBytes = 0, fontBytes = 0;
@@ -185,10 +189,13 @@ void PutBytes(std::vector<std::uint8_t>& out, const std::string& s) {
     out.insert(out.end(), s.begin(), s.end());
 }
 
-bool Write(const std::string& file, const std::map<std::string, Picture>& pictures) {
+bool Write(const std::string& file, const std::map<std::string, Picture>& pictures, int width,
+           int height) {
     std::vector<std::uint8_t> out;
     Put(out, kMagic);
     Put(out, kVersion);
+    Put(out, width);
+    Put(out, height);
     Put(out, static_cast<std::uint32_t>(pictures.size()));
     for (const auto& [key, p] : pictures) {
         PutBytes(out, key);
@@ -223,7 +230,8 @@ bool TextPictureStore::Open(const std::string& file) {
     s.recording = !file.empty();
     if (!s.recording) return false;
     s.contents = std::make_shared<const std::vector<std::uint8_t>>(ReadWhole(file));
-    s.read = Parse(s.contents);
+    s.read = Parse(s.contents, s.readWidth, s.readHeight);
+    if (s.read.empty()) s.readWidth = s.readHeight = 0;
     return !s.read.empty();
 }
 
@@ -247,9 +255,21 @@ std::string TextPictureStore::Key(const std::string& fontFile, int pixelSize, in
     return key;
 }
 
+bool TextPictureStore::Serves(int width, int height) {
+    const Store& s = S();
+    if (!s.recording || s.read.empty() || s.readWidth != width || s.readHeight != height)
+        return false;
+    for (const auto& [key, p] : s.read) {
+        const FontIdentity& now = FontNow(p.fontFile);
+        if (now.size < 0 || !(now == p.font)) return false;
+    }
+    return true;
+}
+
 void* TextPictureStore::Find(const std::string& key) {
     Store& s = S();
     if (!s.recording) return nullptr;
+    s.asked.insert(key);
     auto it = s.read.find(key);
     if (it == s.read.end()) return nullptr;
     const Picture& p = it->second;
@@ -290,16 +310,30 @@ void TextPictureStore::Remember(const std::string& key, const std::string& fontF
     s.changed = true;
 }
 
-void TextPictureStore::FinishFirstFrame() {
+void TextPictureStore::FinishFirstFrame(int width, int height) {
     Store& s = S();
     if (!s.recording) return;
     s.recording = false;
-    // Written when this run showed a text the file lacks or the file holds one not shown.
-    const bool rewrite = s.changed || s.drawn.size() != s.read.size();
-    if (rewrite && !s.drawn.empty() && !Write(s.file, s.drawn))
-        Log::Warning("TextPictureStore: cannot write \"" + s.file + "\": " + std::strerror(errno));
+    // A text drawn without first being looked for here could not be shown from the file
+    // next time either (a best-fit label, a text in the world): a file that cannot serve the
+    // whole first frame is dropped, so that the next run loads the text library early.
+    bool complete = true;
+    for (const auto& [key, p] : s.drawn)
+        if (!s.asked.count(key)) complete = false;
+    if (!complete) {
+        std::remove(s.file.c_str());
+    } else {
+        // Written when this run showed a text the file lacks, the file holds one not shown,
+        // or the frame had another size.
+        const bool rewrite = s.changed || s.drawn.size() != s.read.size() ||
+                             width != s.readWidth || height != s.readHeight;
+        if (rewrite && !s.drawn.empty() && !Write(s.file, s.drawn, width, height))
+            Log::Warning("TextPictureStore: cannot write \"" + s.file + "\": " +
+                         std::strerror(errno));
+    }
     std::map<std::string, Picture>().swap(s.read);
     std::map<std::string, Picture>().swap(s.drawn);
+    std::set<std::string>().swap(s.asked);
     std::map<std::string, FontIdentity>().swap(s.fonts);
     s.contents.reset();
 }
@@ -309,8 +343,10 @@ void TextPictureStore::Reset() {
     s.file.clear();
     s.recording = false;
     s.changed = false;
+    s.readWidth = s.readHeight = 0;
     std::map<std::string, Picture>().swap(s.read);
     std::map<std::string, Picture>().swap(s.drawn);
+    std::set<std::string>().swap(s.asked);
     std::map<std::string, FontIdentity>().swap(s.fonts);
     s.contents.reset();
 }

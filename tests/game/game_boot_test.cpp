@@ -5,12 +5,14 @@
 #include "game/game_boot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app_lifecycle.h"
@@ -70,6 +72,13 @@ std::string Bytes(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The device and inode of a file: which file it is, whatever its bytes.
+std::pair<dev_t, ino_t> FileIdOf(const std::string& file) {
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
 /// Launches the game in a window of the dummy video driver for two frames, each frame
 /// shown saved as a picture into `shots`; the exit code, -1 when it did not end normally.
 int LaunchInWindow(const std::string& dataDir, const std::string& shots) {
@@ -93,11 +102,15 @@ TEST(GameBootWindow, TheNextLaunchShowsTheKeptTextsOfTheFirstFrameAsTheFirstLaun
     const std::string drawn = Bytes(data.File("first") + firstFrame);
     ASSERT_FALSE(drawn.empty()) << "no picture of the first frame";
 
+    // A file written anew is another file (a temporary one renamed over it), even with the
+    // same bytes: the same file afterwards means its pictures served the whole frame.
+    const auto keptFile = FileIdOf(kept);
     ASSERT_EQ(LaunchInWindow(data.Path(), data.File("next")), 0);
     EXPECT_TRUE(Bytes(data.File("next") + firstFrame) == drawn);
     EXPECT_TRUE(Bytes(data.File("next") + "/SDL_window1-00000002.bmp") ==
                 Bytes(data.File("first") + "/SDL_window1-00000002.bmp"));
-    EXPECT_TRUE(Bytes(kept) == texts) << "the same texts: the file is not written again";
+    EXPECT_TRUE(Bytes(kept) == texts) << "the same texts";
+    EXPECT_EQ(FileIdOf(kept), keptFile) << "the kept texts served the frame: not written again";
 }
 
 }  // namespace

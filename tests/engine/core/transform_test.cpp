@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,20 @@ TEST_F(TransformTest, TurnsMovesAndScalesInTurnsReadTheLatestRotation) {
     pt.SetLocalRotation(180);
     pt.SetLocalPosition({0, 0});
     ExpectNear(c->GetTransform().Position(), {-3, 0});
+}
+
+// The placement is worked out bit for bit as from the rotation itself (replays rely on
+// it): a rotation of -0 has a sine of -0, whatever rotation came before it.
+TEST_F(TransformTest, ARotationOfMinusZeroTurnsByItsOwnSine) {
+    engine::Transform& t = SceneObject::Create("p")->GetTransform();
+    t.SetLocalPosition({-0.0f, 0.0f});
+    for (float before : {0.0f, 90.0f}) {
+        t.SetLocalRotation(before);
+        (void)t.Position();  // worked out at that rotation
+        t.SetLocalRotation(-0.0f);
+        // x = cos * -0 + -sin * 1 + -0: +0 only when the sine is -0.
+        EXPECT_FALSE(std::signbit(t.TransformPoint({-0.0f, 1.0f}).x)) << "after " << before;
+    }
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {

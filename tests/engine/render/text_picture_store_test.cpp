@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/label.h"
 #include "tests/engine/ui/ui_test_fixture.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,9 +34,7 @@ protected:
         UITest::SetUp();
         TextPictureStore::Reset();
         _root = MediaPath::Root();
-        _dir = fs::temp_directory_path() /
-               ("kelvane_kept_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = _tmp.Path();
         fs::create_directories(_dir / "fonts");
         // The content folder's own font: the default font, a file the tests may change.
         fs::copy_file(kSystemFont, Font(), fs::copy_options::overwrite_existing);
@@ -49,17 +48,18 @@ protected:
         UITest::TearDown();
         MediaPath::SetRoot(_root);
         engine::Font::ClearCache();
-        fs::remove_all(_dir);
     }
 
     std::string Font() const { return (_dir / "fonts" / "a.ttf").string(); }
 
     /// A new run: a fresh renderer, the file opened, the labels made and one frame shown.
     /// Returns what Open said; `pixels` is the frame, `rasterised` the texts the font drew.
-    bool Run(const std::vector<std::string>& texts) {
+    /// The frame is width x height pixels; with bestFitLast the last label picks its size.
+    bool Run(const std::vector<std::string>& texts, int width = kW, int height = kH,
+             bool bestFitLast = false) {
         RenderSystem::Shutdown();
         World::Reset();
-        EXPECT_TRUE(RenderSystem::InitOffscreen(kW, kH));
+        EXPECT_TRUE(RenderSystem::InitOffscreen(width, height));
         const bool kept = TextPictureStore::Open(file);
         Canvas* canvas = MakeCanvas();
         float y = 600;
@@ -73,10 +73,11 @@ protected:
             labels.push_back(label);
             y -= 300;
         }
+        if (bestFitLast && !labels.empty()) labels.back()->SetBestFit(true);
         Frame();
         pixels.clear();
-        for (int py = 0; py < kH; ++py)
-            for (int px = 0; px < kW; ++px) pixels.push_back(Target().ReadPixel(px, py));
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px) pixels.push_back(Target().ReadPixel(px, py));
         rasterised = Target().TextsRasterised();
         return kept;
     }
@@ -94,6 +95,7 @@ protected:
     std::vector<Label*> labels;
 
 private:
+    testing_support::TempFolder _tmp;
     std::string _root;
     fs::path _dir;
 };
@@ -134,6 +136,44 @@ TEST_F(KeptTexts, AChangedFontFileIsDrawnAgainAndKeptAnew) {
     EXPECT_TRUE(pixels == drawnByTheFont);
     EXPECT_TRUE(Run({"KELVANE"}));
     EXPECT_EQ(rasterised, 0) << "the picture of the changed file was kept";
+}
+
+// Whether the next first frame can come from the file is known before it is drawn: the
+// file holds a frame of this size whose fonts are unchanged.
+TEST_F(KeptTexts, ServesOnlyAFrameOfItsSizeWithItsFontsUnchanged) {
+    Run({"KELVANE"});
+    ASSERT_TRUE(TextPictureStore::Open(file));
+    EXPECT_TRUE(TextPictureStore::Serves(kW, kH));
+    EXPECT_FALSE(TextPictureStore::Serves(kW + 30, kH));
+    EXPECT_FALSE(TextPictureStore::Serves(kW, kH + 30));
+    TextPictureStore::Reset();
+
+    // A frame of another size keeps its texts anew, at its size.
+    Run({"KELVANE"}, kW + 30, kH);
+    ASSERT_TRUE(TextPictureStore::Open(file));
+    EXPECT_TRUE(TextPictureStore::Serves(kW + 30, kH));
+    EXPECT_FALSE(TextPictureStore::Serves(kW, kH));
+    TextPictureStore::Reset();
+
+    fs::last_write_time(Font(), fs::last_write_time(Font()) + std::chrono::hours(1));
+    ASSERT_TRUE(TextPictureStore::Open(file));
+    EXPECT_FALSE(TextPictureStore::Serves(kW + 30, kH)) << "drawn from a font changed since";
+    TextPictureStore::Reset();
+    EXPECT_FALSE(TextPictureStore::Serves(kW + 30, kH)) << "nothing read";
+}
+
+// A best-fit label measures with the font, so its text never comes from the file: a first
+// frame with one leaves no file, and the next run loads the font early as without one.
+TEST_F(KeptTexts, AFirstFrameWithATextThatCannotComeFromTheFileLeavesNone) {
+    Run({"KELVANE", "loading…"});
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(Run({"KELVANE", "loading…"}, kW, kH, true));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(Run({"KELVANE", "loading…"}, kW, kH, true));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(Run({"KELVANE", "loading…"}));
+    EXPECT_EQ(rasterised, 2);
+    EXPECT_TRUE(fs::exists(file));
 }
 
 class DamagedKeptTexts : public KeptTexts, public ::testing::WithParamInterface<int> {};
