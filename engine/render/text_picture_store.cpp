@@ -351,4 +351,8 @@ void TextPictureStore::Reset() {
     s.contents.reset();
 }
 
+std::uint64_t TextPictureStore::CheckOf(const void* bytes, std::size_t size) {
+    return Checksum(static_cast<const std::uint8_t*>(bytes), size);
+}
+
 }  // namespace engine

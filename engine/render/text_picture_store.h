@@ -6,6 +6,8 @@
 // the font and the file written anew; a missing or damaged file gives no pictures. A first
 // frame with a text drawn without being looked for here (one that could not come from the
 // file) leaves no file. Inactive until Open() is called.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -42,6 +44,9 @@ public:
     static void FinishFirstFrame(int width, int height);
     /// Forgets the file and every picture, as before Open() (for tests).
     static void Reset();
+    /// The check a kept-texts file ends with (8 bytes, as stored in memory), worked out over
+    /// every byte before it.
+    static std::uint64_t CheckOf(const void* bytes, std::size_t size);
 };
 
 }  // namespace engine
