@@ -33,6 +33,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/foundation/game_constants.h"
 #include "game/foundation/main_manager.h"
@@ -41,6 +42,8 @@
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_place.h"
+
+using fuzzing::Check;
 
 namespace {
 
@@ -58,10 +61,6 @@ constexpr long long kBoardsPerReset = 4096;
 constexpr int kLevels[] = {6, 0, 3, kelvane::GameConstants::LevelsPerBonusLevel};
 
 long long g_boards = 0;
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 // The whole engine as at start-up, the resource store empty; the store is opened again.
 void ResetEngine() {

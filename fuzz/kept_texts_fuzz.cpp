@@ -5,27 +5,17 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/text_picture_store.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_folder.h"
 
+using fuzzing::Check;
+using fuzzing::ReadAll;
+
 using engine::TextPictureStore;
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <variant>
@@ -12,7 +11,11 @@
 #include "engine/content/utf8.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_folder.h"
+
+using fuzzing::Check;
+using fuzzing::ReadAll;
 
 using engine::PrefsStore;
 
@@ -32,15 +35,6 @@ Snapshot Take() {
         }
     }
     return s;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
 }
 
 }  // namespace

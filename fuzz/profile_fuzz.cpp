@@ -9,19 +9,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/json_record.h"
 #include "engine/platform/prefs_store.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/foundation/profile.h"
 
+using fuzzing::Check;
+
 using engine::JsonRecord;
 using engine::PrefsStore;
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {

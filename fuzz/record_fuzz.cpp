@@ -7,6 +7,9 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/json_record.h"
+#include "fuzz/fuzz_checks.h"
+
+using fuzzing::Check;
 
 using engine::FieldVisitor;
 using engine::JsonRecord;
@@ -50,10 +53,6 @@ struct Everything {
         vis.Field("values", values);
     }
 };
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 }  // namespace
 
