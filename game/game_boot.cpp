@@ -73,7 +73,7 @@ bool GameBoot::Boot(const GameOptions& options) {
         engine::Log::Error("no data folder: cannot keep the player's progress");
         return false;
     }
-    // First: the default font's path, which the text library's early load opens, is in it.
+    // Set first: the text library's early load opens the default font found under it.
     UseContentFolder(options);
     // A window's first frame shows the texts the last run's first frame kept, if unchanged;
     // the text library then loads once that frame is shown.

@@ -118,7 +118,8 @@ Scene* EnsureDefaultScene() {
 
 void RunHooks(FramePhase phase, float arg) {
     State& s = S();
-    if (s.hooks[static_cast<std::size_t>(phase)].empty()) return;
+    const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
+    if (hooks.empty()) return;
     // Hooks added meanwhile wait for the next run; hooks removed meanwhile are skipped. A
     // removed hook's function goes at once, or as soon as it returns when it is running;
     // the nodes go when the outermost run ends, so that the list does not shift under it.
@@ -129,7 +130,6 @@ void RunHooks(FramePhase phase, float arg) {
             if (--s.hookRuns == 0 && s.hooksRemoved) EraseRemovedHooks(s);
         }
     } run(s);
-    const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
     const std::size_t n = hooks.size();
     for (std::size_t i = 0; i < n; ++i) {
         Hook& h = *hooks[i];

@@ -221,6 +221,15 @@ bool Write(const std::string& file, const std::map<std::string, Picture>& pictur
     return true;
 }
 
+// Lets go of every picture and of the file's bytes, their memory with them.
+void DropPictures(Store& s) {
+    std::map<std::string, Picture>().swap(s.read);
+    std::map<std::string, Picture>().swap(s.drawn);
+    std::set<std::string>().swap(s.asked);
+    std::map<std::string, FontIdentity>().swap(s.fonts);
+    s.contents.reset();
+}
+
 }  // namespace
 
 bool TextPictureStore::Open(const std::string& file) {
@@ -331,11 +340,7 @@ void TextPictureStore::FinishFirstFrame(int width, int height) {
             Log::Warning("TextPictureStore: cannot write \"" + s.file + "\": " +
                          std::strerror(errno));
     }
-    std::map<std::string, Picture>().swap(s.read);
-    std::map<std::string, Picture>().swap(s.drawn);
-    std::set<std::string>().swap(s.asked);
-    std::map<std::string, FontIdentity>().swap(s.fonts);
-    s.contents.reset();
+    DropPictures(s);
 }
 
 void TextPictureStore::Reset() {
@@ -344,11 +349,7 @@ void TextPictureStore::Reset() {
     s.recording = false;
     s.changed = false;
     s.readWidth = s.readHeight = 0;
-    std::map<std::string, Picture>().swap(s.read);
-    std::map<std::string, Picture>().swap(s.drawn);
-    std::set<std::string>().swap(s.asked);
-    std::map<std::string, FontIdentity>().swap(s.fonts);
-    s.contents.reset();
+    DropPictures(s);
 }
 
 std::uint64_t TextPictureStore::CheckOf(const void* bytes, std::size_t size) {
