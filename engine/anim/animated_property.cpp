@@ -33,12 +33,23 @@ bool SetScale(SceneObject& o, float v, bool x) {
     return true;
 }
 
+using Channel = AnimatedProperty::ETransformChannel;
+
+// The setters the built-in transform properties got, by channel; nullptr where another
+// registration took the name first. Constant-initialised, so set before any initialiser runs.
+const AnimatedProperty::FloatSetter* s_channelSetters[6] = {};
+
+void RegisterChannel(const std::string& name, Channel channel, AnimatedProperty::FloatSetter setter) {
+    if (AnimatedProperty::RegisterFloat(name, std::move(setter)))
+        s_channelSetters[static_cast<int>(channel)] = AnimatedProperty::FindFloat(name);
+}
+
 const bool kBuiltIns = [] {
-    AnimatedProperty::RegisterFloat("position.x", [](SceneObject& o, float v) { return SetPosition(o, v, true); });
-    AnimatedProperty::RegisterFloat("position.y", [](SceneObject& o, float v) { return SetPosition(o, v, false); });
-    AnimatedProperty::RegisterFloat("scale.x", [](SceneObject& o, float v) { return SetScale(o, v, true); });
-    AnimatedProperty::RegisterFloat("scale.y", [](SceneObject& o, float v) { return SetScale(o, v, false); });
-    AnimatedProperty::RegisterFloat("rotation", [](SceneObject& o, float v) {
+    RegisterChannel("position.x", Channel::PositionX, [](SceneObject& o, float v) { return SetPosition(o, v, true); });
+    RegisterChannel("position.y", Channel::PositionY, [](SceneObject& o, float v) { return SetPosition(o, v, false); });
+    RegisterChannel("scale.x", Channel::ScaleX, [](SceneObject& o, float v) { return SetScale(o, v, true); });
+    RegisterChannel("scale.y", Channel::ScaleY, [](SceneObject& o, float v) { return SetScale(o, v, false); });
+    RegisterChannel("rotation", Channel::Rotation, [](SceneObject& o, float v) {
         o.GetTransform().SetLocalRotation(v);
         return true;
     });
@@ -84,6 +95,13 @@ const AnimatedProperty::FloatSetter* AnimatedProperty::FindFloat(const std::stri
 const AnimatedProperty::ColorSetter* AnimatedProperty::FindColor(const std::string& name) {
     auto it = Colors().find(name);
     return it == Colors().end() ? nullptr : &it->second;
+}
+
+AnimatedProperty::ETransformChannel AnimatedProperty::ChannelOf(const FloatSetter* setter) {
+    if (!setter) return Channel::None;
+    for (int c = 1; c < 6; ++c)
+        if (s_channelSetters[c] == setter) return static_cast<Channel>(c);
+    return Channel::None;
 }
 
 bool AnimatedProperty::HasFloat(const std::string& name) { return Floats().count(name) > 0; }

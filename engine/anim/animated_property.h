@@ -10,6 +10,7 @@
 //   static const bool kRadius = engine::AnimatedProperty::RegisterFloatOf<ShapeRenderer>(
 //       "ShapeRenderer.radius", [](ShapeRenderer& r, float radius) { r.SetRadius(radius); });
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,37 @@ public:
     static const ColorSetter* FindColor(const std::string& name);
     /// The number of properties registered so far: a name not found may be found once it grows.
     static std::size_t Registrations() { return s_registrations; }
+
+    /// The local transform value a built-in float property drives; None for every other one.
+    enum class ETransformChannel : std::uint8_t { None, PositionX, PositionY, ScaleX, ScaleY, Rotation };
+    /// The channel whose built-in setter this is (a FindFloat result); None for any other
+    /// setter, nullptr included, and for a name another setter took before the built-in one.
+    static ETransformChannel ChannelOf(const FloatSetter* setter);
+    /// Applies a value exactly as the built-in setter of the channel does, without the call
+    /// through its std::function (clips drive these every frame). Not for None.
+    static void ApplyChannel(Transform& t, ETransformChannel channel, float value) {
+        switch (channel) {
+            case ETransformChannel::Rotation:
+                t.SetLocalRotation(value);
+                return;
+            case ETransformChannel::PositionX:
+            case ETransformChannel::PositionY: {
+                Vector2 p = t.LocalPosition();
+                (channel == ETransformChannel::PositionX ? p.x : p.y) = value;
+                t.SetLocalPosition(p);
+                return;
+            }
+            case ETransformChannel::ScaleX:
+            case ETransformChannel::ScaleY: {
+                Vector2 s = t.LocalScale();
+                (channel == ETransformChannel::ScaleX ? s.x : s.y) = value;
+                t.SetLocalScale(s);
+                return;
+            }
+            case ETransformChannel::None:
+                return;
+        }
+    }
 
 private:
     static inline std::size_t s_registrations = 0;

@@ -40,13 +40,10 @@ float WrapTime(float t, float start, float end, EWrapMode mode) {
 
 }  // namespace
 
-float AnimationCurve::Evaluate(float t) const {
+float AnimationCurve::EvaluateAny(float t) const {
     if (keys.empty()) return 0.0f;
     const Keyframe& first = keys.front();
     const Keyframe& last = keys.back();
-    // Two keys and a time between them (most curves, most of the time): the span is known
-    // without the checks and the search below, which would find the same one.
-    if (keys.size() == 2 && t > first.time && t < last.time) return Between(first, last, t);
     if (keys.size() == 1) return first.value;
     if (std::isnan(t)) return first.value;
     if (std::isinf(t)) return t > 0.0f ? last.value : first.value;
@@ -58,28 +55,6 @@ float AnimationCurve::Evaluate(float t) const {
     auto it = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float time, const Keyframe& k) { return time < k.time; });
     return Between(*(it - 1), *it, t);
-}
-
-float AnimationCurve::Between(const Keyframe& k0, const Keyframe& k1, float t) {
-    float dt = k1.time - k0.time;
-    if (dt <= 0.0f) return k1.value;
-    float s = (t - k0.time) / dt;
-    switch (k0.interpolation) {
-        case EInterpolation::Constant:
-            return k0.value;
-        case EInterpolation::Linear:
-            return k0.value + (k1.value - k0.value) * s;
-        case EInterpolation::Hermite:
-        default: {
-            float s2 = s * s, s3 = s2 * s;
-            float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-            float h10 = s3 - 2.0f * s2 + s;
-            float h01 = -2.0f * s3 + 3.0f * s2;
-            float h11 = s3 - s2;
-            return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value +
-                   h11 * dt * k1.inTangent;
-        }
-    }
 }
 
 void AnimationCurve::AddKey(const Keyframe& key) {

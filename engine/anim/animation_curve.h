@@ -41,7 +41,13 @@ struct AnimationCurve {
     void Visit(FieldVisitor& v);
 
     /// The value at time t (seconds).
-    float Evaluate(float t) const;
+    float Evaluate(float t) const {
+        // Two keys and a time between them (most curves, most of the time): the span is
+        // known without the checks and the search of the rest, which would find the same one.
+        if (keys.size() == 2 && t > keys[0].time && t < keys[1].time)
+            return Between(keys[0], keys[1], t);
+        return EvaluateAny(t);
+    }
     bool Empty() const { return keys.empty(); }
     /// Time of the first key; 0 when empty.
     float StartTime() const;
@@ -62,8 +68,30 @@ struct AnimationCurve {
     static AnimationCurve Constant(float t0, float t1, float value);
 
 private:
+    /// Evaluate for any number of keys and any time.
+    float EvaluateAny(float t) const;
     /// The value at t in the span from k0 to k1 (k0.time <= t <= k1.time).
-    static float Between(const Keyframe& k0, const Keyframe& k1, float t);
+    static float Between(const Keyframe& k0, const Keyframe& k1, float t) {
+        float dt = k1.time - k0.time;
+        if (dt <= 0.0f) return k1.value;
+        float s = (t - k0.time) / dt;
+        switch (k0.interpolation) {
+            case EInterpolation::Constant:
+                return k0.value;
+            case EInterpolation::Linear:
+                return k0.value + (k1.value - k0.value) * s;
+            case EInterpolation::Hermite:
+            default: {
+                float s2 = s * s, s3 = s2 * s;
+                float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+                float h10 = s3 - 2.0f * s2 + s;
+                float h01 = -2.0f * s3 + 3.0f * s2;
+                float h11 = s3 - s2;
+                return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value +
+                       h11 * dt * k1.inTangent;
+            }
+        }
+    }
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ void Animator::Unbind() {
     _lengths.clear();
     _exitStart.clear();
     _exits.clear();
+    _triggered.clear();
     _binding.Reset();
     _state = -1;
     _time = 0.0;
@@ -152,7 +153,7 @@ void Animator::SampleClip(const AnimationClip& clip, float length) {
 
 void Animator::SampleLooping(const AnimationClip& clip, float length) {
     const double len = length;
-    const double t = len > 0.0 ? CycleTime(_time, len) : _time;
+    const double t = len > 0.0 ? CycleTime(_time, len, _cycle) : _time;
     _binding.Sample(clip, Owner(), static_cast<float>(t), length);
 }
 
@@ -233,37 +234,78 @@ void Animator::PrepareStates() {
     _lengths.clear();
     _exitStart.clear();
     _exits.clear();
+    _triggered.clear();
     for (std::size_t i = 0; i < _clips.size(); ++i) {
         _lengths.push_back(_clips[i] ? _clips[i]->Length() : 0.0f);
         _exitStart.push_back(_exits.size());
+        bool triggered = true;
         const std::string& name = _active->states[i].name;
         for (std::size_t k = 0; k < _active->transitions.size(); ++k) {
             const AnimatorTransition& t = _active->transitions[k];
-            if (t.FromAnyState() ? t.to != name : t.from == name) _exits.push_back(k);
+            if (t.FromAnyState() ? t.to != name : t.from == name) {
+                _exits.push_back(k);
+                triggered = triggered && !t.trigger.empty();
+            }
         }
+        _triggered.push_back(triggered);
     }
     _exitStart.push_back(_exits.size());
 }
 
-void Animator::Advance(float seconds) {
+bool Animator::MakePlan() {
     EnsureBound();
-    if (!_active || _state < 0) return;
+    if (!_active || _state < 0) return false;
     if (_lengths.size() != _clips.size()) PrepareStates();
     const std::size_t at = static_cast<std::size_t>(_state);
     const AnimatorState& state = _active->states[at];
-    double step = static_cast<double>(seconds) * _speed * state.speed;
-    if (!(step > 0.0)) step = 0.0;
     const AnimationClip* clip = ClipOf(_state);
-
+    _planClip = clip;
+    _planSpeed = state.speed;
+    _planLength = _lengths[at];
     // A looping clip without events raises nothing however far it plays (the walk would
-    // find nothing to call): a state with no way out only applies its clip.
-    if (clip && state.loop && clip->events.empty()) {
+    // find nothing to call); nor does a non-looping clip once past its end.
+    if (!clip || (state.loop && !clip->events.empty()))
+        _planMode = Mode::Walk;
+    else
+        _planMode = state.loop ? Mode::Loop : Mode::Hold;
+    if (_exitStart[at] == _exitStart[at + 1])
+        _planExits = Exits::None;
+    else
+        _planExits = _triggered[at] ? Exits::Triggered : Exits::Any;
+    _planSamples = clip && !(clip->poses.empty() && clip->curves.empty() && clip->colors.empty());
+    _planOneCurve = clip && clip->curves.size() == 1 && clip->poses.empty() && clip->colors.empty();
+    _planEntry = _entry;
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    if (_planEntry != _entry && !MakePlan()) return;
+    double step = static_cast<double>(seconds) * _speed * _planSpeed;
+    if (!(step > 0.0)) step = 0.0;
+    if (_planMode == Mode::Loop) {
         _time += step;
-        if (_exitStart[at] == _exitStart[at + 1] || !TakeTransition())
-            SampleLooping(*clip, _lengths[at]);
+        if (MayTransition() && TakeTransition()) return;
+        if (_planOneCurve) {
+            // SampleLooping with what the plan knows: one curve, and a time that the clamp
+            // leaves as it is (all but a non-finite one).
+            const float length = _planLength;
+            const double len = length;
+            const float t = static_cast<float>(len > 0.0 ? CycleTime(_time, len, _cycle) : _time);
+            if (t >= 0.0f && t <= length) return _binding.SampleCurve(*_planClip, Owner(), t);
+        }
+        if (_planSamples) SampleLooping(*_planClip, _planLength);
         return;
     }
-    AdvanceWalking(state, clip, step);
+    // Past the end, as the walk measures it, a non-looping clip is only applied.
+    const double length = _planLength;
+    if (_planMode == Mode::Hold && (length <= 0.0 ? _time > 0.0 : _time >= length)) {
+        _time += step;
+        if (MayTransition() && TakeTransition()) return;
+        if (_planSamples)
+            _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
+        return;
+    }
+    AdvanceWalking(_active->states[static_cast<std::size_t>(_state)], _planClip, step);
 }
 
 // Apart from Advance, which most updates leave early: its locals would cost them all.
@@ -317,7 +359,7 @@ bool Animator::TakeTransition() {
     if (_state < 0 || state + 1 >= _exitStart.size()) return false;
     for (std::size_t e = _exitStart[state]; e < _exitStart[state + 1]; ++e) {
         const AnimatorTransition& t = _active->transitions[_exits[e]];
-        if (!t.trigger.empty() && !_triggers.count(t.trigger)) continue;
+        if (!t.trigger.empty() && (_triggers.empty() || !_triggers.count(t.trigger))) continue;
         if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
         bool ok = true;
         for (const AnimatorCondition& c : t.conditions)

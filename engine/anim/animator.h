@@ -21,6 +21,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/clip_binding.h"
+#include "engine/anim/playhead.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -106,14 +107,22 @@ private:
     void EnterState(int index, double time);
     void EnterDefaultState();
     void ResetParameters();
-    /// Fills _lengths and _exits for the bound controller.
+    /// Fills _lengths, _exits and _triggered for the bound controller.
     void PrepareStates();
+    /// Binds when needed and works out the plan of the current state; false (no plan) when
+    /// there is no state to play.
+    bool MakePlan();
     bool TakeTransition();
     void SampleCurrent();
     /// Applies the clip (the current state's, of the given Length()) at the state's time.
     void SampleClip(const AnimationClip& clip, float length);
     /// SampleClip for a looping state: the time wraps at the clip's length.
     void SampleLooping(const AnimationClip& clip, float length);
+    /// Whether TakeTransition may take one now: the state has transitions, and one needs
+    /// no trigger or a trigger is set.
+    bool MayTransition() const {
+        return _planExits == Exits::Any || (_planExits == Exits::Triggered && !_triggers.empty());
+    }
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
     void AdvanceWalking(const AnimatorState& state, const AnimationClip* clip, double step);
@@ -138,6 +147,26 @@ private:
     std::vector<float> _lengths;
     std::vector<std::size_t> _exitStart;
     std::vector<std::size_t> _exits;
+    std::vector<bool> _triggered;  // per state: every transition that may leave it needs a trigger
+
+    // What an update of the current state does, worked out once per state entry (the
+    // controller and its clips do not change while bound, and every change of state or
+    // binding counts in _entry).
+    enum class Exits : std::uint8_t { None, Triggered, Any };
+    enum class Mode : std::uint8_t {
+        Loop,  // looping clip without events: nothing to raise, only the clip to apply
+        Hold,  // non-looping clip: once played past its end, nothing to raise either
+        Walk,  // anything else: AdvanceWalking
+    };
+    std::uint64_t _planEntry = ~std::uint64_t{0};  // the _entry planned for; never a real one
+    const AnimationClip* _planClip = nullptr;      // the state's clip (Loop and Hold)
+    float _planSpeed = 1.0f;                       // the state's speed
+    float _planLength = 0.0f;                      // the clip's Length()
+    Mode _planMode = Mode::Walk;
+    Exits _planExits = Exits::None;
+    bool _planSamples = false;  // the clip has tracks to apply
+    bool _planOneCurve = false;  // its only track is one curve
+    CycleGuess _cycle;          // the cycle of the looping clip last applied
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
     double _time = 0.0;

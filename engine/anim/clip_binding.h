@@ -7,16 +7,15 @@
 // rename, an object destroyed: see Transform::HierarchyChanges()) or a property was
 // registered, also between two tracks of one sample, so a renamed or destroyed target is
 // never used.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/anim/animated_property.h"
+#include "engine/anim/animation_clip.h"
 
 namespace engine {
-
-struct AnimationClip;
-class SceneObject;
 
 class ClipBinding {
 public:
@@ -24,7 +23,23 @@ public:
     /// the objects below root: poses first, then curves, then colours.
     void Sample(const AnimationClip& clip, SceneObject& root, float time);
     /// As Sample, with the clip's Length() already at hand.
-    void Sample(const AnimationClip& clip, SceneObject& root, float time, float length);
+    [[gnu::always_inline]] void Sample(const AnimationClip& clip, SceneObject& root, float time,
+                                       float length) {
+        // std::clamp's choice, on values rather than references.
+        const float t = std::isnan(time) ? 0.0f : time < 0.0f ? 0.0f : length < time ? length : time;
+        // A clip of one curve (a turn, a fade): one look-up, one value.
+        if (clip.curves.size() == 1 && clip.poses.empty() && clip.colors.empty())
+            return SampleCurve(clip, root, t);
+        SampleTracks(clip, root, t);
+    }
+    /// Sample for a clip whose only track is one curve, at a time already in [0, Length()]
+    /// (for callers that know both). Inline, as animators run it every frame.
+    [[gnu::always_inline]] void SampleCurve(const AnimationClip& clip, SceneObject& root, float t) {
+        if (!Current(clip, root, 1)) Bind(clip, root);
+        const Target& target = _targets[0];
+        if (target.object && target.floatSetter)
+            ApplyFloat(target, clip.curves[0].curve.Evaluate(t));
+    }
     /// Forgets the targets; the next Sample looks them up.
     void Reset();
 
@@ -33,9 +48,25 @@ private:
         SceneObject* object = nullptr;  // nullptr: no such object below the root
         const AnimatedProperty::FloatSetter* floatSetter = nullptr;
         const AnimatedProperty::ColorSetter* colorSetter = nullptr;
+        // The built-in transform value floatSetter sets, applied without calling it.
+        AnimatedProperty::ETransformChannel channel = AnimatedProperty::ETransformChannel::None;
     };
-    bool Current(const AnimationClip& clip, const SceneObject& root) const;
+    bool Current(const AnimationClip& clip, const SceneObject& root, std::size_t tracks) const {
+        return _clip == &clip && _root == &root && _hierarchy == Transform::HierarchyChanges() &&
+               _registrations == AnimatedProperty::Registrations() && _targets.size() == tracks;
+    }
+    /// What the target's float setter does with the value (object and setter present).
+    static void ApplyFloat(const Target& target, float value) {
+        if (target.channel == AnimatedProperty::ETransformChannel::Rotation)
+            target.object->GetTransform().SetLocalRotation(value);
+        else if (target.channel != AnimatedProperty::ETransformChannel::None)
+            AnimatedProperty::ApplyChannel(target.object->GetTransform(), target.channel, value);
+        else
+            (*target.floatSetter)(*target.object, value);
+    }
     void Bind(const AnimationClip& clip, SceneObject& root);
+    /// Sample of any clip, at a time already clamped.
+    void SampleTracks(const AnimationClip& clip, SceneObject& root, float t);
 
     const AnimationClip* _clip = nullptr;
     const SceneObject* _root = nullptr;

@@ -21,6 +21,52 @@ inline double CycleTime(double t, double length) {
     return r;
 }
 
+/// The start of the cycle a looping playhead was last found in (see CycleTime below), kept
+/// so that later times in the same cycle take two subtractions.
+struct CycleGuess {
+    double length = 0.0;  ///< seconds of the span it was found for; 0: none yet
+    double start = 0.0;   ///< whole cycles × length, rounded
+    double error = 0.0;   ///< whole cycles × length - start, exactly
+};
+
+/// CycleTime(t, length), remembering the cycle found in the guess (see below). Apart: it
+/// runs once a cycle, the guess every step.
+[[gnu::noinline]] inline double CycleTimeAnew(double t, double length, CycleGuess& guess) {
+    guess.length = 0.0;
+    // Beyond this the cycles are not counted (the product's error may not be representable,
+    // or fmod answers).
+    if (!(t >= 0.0 && t < length * 4.0e15 && length >= 0x1p-900)) return CycleTime(t, length);
+    double q = std::floor(t / length);
+    double r = std::fma(-q, length, t);
+    if (r < 0.0) {
+        q -= 1.0;
+        r = std::fma(-q, length, t);
+    } else if (r >= length) {
+        q += 1.0;
+        r = std::fma(-q, length, t);
+    }
+    guess.length = length;
+    guess.start = q * length;
+    guess.error = std::fma(q, length, -guess.start);
+    return r;
+}
+
+/// CycleTime(t, length) that first tries the cycle of the last call and remembers the one
+/// it lands in. Bit for bit the same: for a whole number of cycles q, (t - start) is exact
+/// when t and start are within a factor of two (or start is 0), so (t - start) - error is
+/// t - q × length rounded once, which falls in [0, length) only for the right q (rounding
+/// keeps it below 0 or at least length otherwise) and is then exact.
+inline double CycleTime(double t, double length, CycleGuess& guess) {
+    const double start = guess.start;
+    // t > 0: CycleTime gives +0 for -0.
+    if (t > 0.0 && length == guess.length &&
+        (start == 0.0 || (t <= 2.0 * start && start <= 2.0 * t))) {
+        const double r = (t - start) - guess.error;
+        if (r >= 0.0 && r < length) return r;
+    }
+    return CycleTimeAnew(t, length, guess);
+}
+
 /// At most this many whole cycles are walked in one step; older ones of a huge step are
 /// skipped so a tiny looping span cannot stall a frame.
 inline constexpr int kMaxCyclesPerStep = 16;
