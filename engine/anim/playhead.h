@@ -2,6 +2,7 @@
 // WalkPlayhead: which events and cycle ends a playhead passes in one step.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/animation_event.h"
@@ -27,6 +28,9 @@ struct CycleGuess {
     double length = 0.0;  ///< seconds of the span it was found for; 0: none yet
     double start = 0.0;   ///< whole cycles × length, rounded
     double error = 0.0;   ///< whole cycles × length - start, exactly
+    /// The times t for which t - start is exact: [start / 2, 2 × start] (Sterbenz), or every
+    /// positive one for a start of 0.
+    double low = 0.0, high = 0.0;
 };
 
 /// CycleTime(t, length), remembering the cycle found in the guess (see below). Apart: it
@@ -48,20 +52,20 @@ struct CycleGuess {
     guess.length = length;
     guess.start = q * length;
     guess.error = std::fma(q, length, -guess.start);
+    // A start of 0 leaves t itself; t = -0 is left out, as CycleTime gives +0 for it.
+    guess.low = q > 0.0 ? guess.start * 0.5 : std::numeric_limits<double>::denorm_min();
+    guess.high = q > 0.0 ? guess.start * 2.0 : std::numeric_limits<double>::infinity();
     return r;
 }
 
 /// CycleTime(t, length) that first tries the cycle of the last call and remembers the one
-/// it lands in. Bit for bit the same: for a whole number of cycles q, (t - start) is exact
-/// when t and start are within a factor of two (or start is 0), so (t - start) - error is
-/// t - q × length rounded once, which falls in [0, length) only for the right q (rounding
-/// keeps it below 0 or at least length otherwise) and is then exact.
+/// it lands in. Bit for bit the same: for a whole number of cycles q, t - start is exact for
+/// t in [low, high], so (t - start) - error is t - q × length rounded once, which falls in
+/// [0, length) only for the right q (rounding keeps it below 0 or at least length
+/// otherwise) and is then exact.
 inline double CycleTime(double t, double length, CycleGuess& guess) {
-    const double start = guess.start;
-    // t > 0: CycleTime gives +0 for -0.
-    if (t > 0.0 && length == guess.length &&
-        (start == 0.0 || (t <= 2.0 * start && start <= 2.0 * t))) {
-        const double r = (t - start) - guess.error;
+    if (length == guess.length && t >= guess.low && t <= guess.high) {
+        const double r = (t - guess.start) - guess.error;
         if (r >= 0.0 && r < length) return r;
     }
     return CycleTimeAnew(t, length, guess);
