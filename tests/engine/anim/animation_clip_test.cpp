@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/anim/animated_property.h"
 #include "engine/core/scene_object.h"
 #include "tests/engine/anim/json_record_reader.h"
@@ -134,6 +136,42 @@ TEST_F(AnimationClipTest, ComponentPropertiesReachTheFirstLiveComponentOfEachTar
     SceneObject::DestroyImmediate(second);
     SceneObject::DestroyImmediate(third);
     EXPECT_FALSE(AnimatedProperty::SetFloat(*a, "ClipProbe.value", 5));
+}
+
+// The transform properties applied straight to the transform do what their setters do, bit
+// for bit, each on its own value; every other property keeps its setter.
+TEST_F(AnimationClipTest, TransformChannelsApplyAsTheirSetters) {
+    using Channel = AnimatedProperty::ETransformChannel;
+    const std::pair<const char*, Channel> channels[] = {
+        {"position.x", Channel::PositionX}, {"position.y", Channel::PositionY},
+        {"scale.x", Channel::ScaleX},       {"scale.y", Channel::ScaleY},
+        {"rotation", Channel::Rotation}};
+    for (const auto& [name, channel] : channels) {
+        const AnimatedProperty::FloatSetter* setter = AnimatedProperty::FindFloat(name);
+        ASSERT_NE(setter, nullptr);
+        EXPECT_EQ(AnimatedProperty::ChannelOf(setter), channel) << name;
+        SceneObject* bySetter = SceneObject::Create("a");
+        SceneObject* direct = SceneObject::Create("b");
+        for (SceneObject* o : {bySetter, direct}) {
+            o->GetTransform().SetLocalPosition({1.25f, -2.5f});
+            o->GetTransform().SetLocalScale({0.5f, 3.0f});
+            o->GetTransform().SetLocalRotation(12.0f);
+        }
+        EXPECT_TRUE((*setter)(*bySetter, 7.1f));
+        AnimatedProperty::ApplyChannel(direct->GetTransform(), channel, 7.1f);
+        const engine::Transform& a = bySetter->GetTransform();
+        const engine::Transform& b = direct->GetTransform();
+        EXPECT_EQ(a.LocalPosition().x, b.LocalPosition().x) << name;
+        EXPECT_EQ(a.LocalPosition().y, b.LocalPosition().y) << name;
+        EXPECT_EQ(a.LocalScale().x, b.LocalScale().x) << name;
+        EXPECT_EQ(a.LocalScale().y, b.LocalScale().y) << name;
+        EXPECT_EQ(a.LocalRotation(), b.LocalRotation()) << name;
+        EXPECT_EQ(a.Position().x, b.Position().x) << name;  // the world pose follows too
+    }
+    EXPECT_EQ(AnimatedProperty::ChannelOf(AnimatedProperty::FindFloat("active")), Channel::None);
+    EXPECT_EQ(AnimatedProperty::ChannelOf(AnimatedProperty::FindFloat("ClipProbe.value")),
+              Channel::None);
+    EXPECT_EQ(AnimatedProperty::ChannelOf(nullptr), Channel::None);
 }
 
 TEST_F(AnimationClipTest, ListsTracksThatCannotApply) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/anim/anim_asset_source.h"
+#include "engine/anim/animated_property.h"
 #include "engine/anim/animation_event_receiver.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/log.h"
@@ -427,6 +429,143 @@ TEST_F(AnimatorTest, ReportsAuthoringMistakesOnce) {
     EXPECT_EQ(log.Count("to unknown state \"gone\""), 1);
     EXPECT_EQ(log.Count("unknown condition op \"approximately\""), 1);
     EXPECT_EQ(log.Count("state \"appear\": no object \"lid\""), 1);
+}
+
+// A looping turn of one curve, as a portal's swirl plays it, lands on the value of the clip
+// at the wrapped time to the last bit: over steps of every size (none, negative, several
+// cycles at once) and speeds changed while it plays.
+TEST_F(AnimatorTest, SteadyLoopAppliesTheClipAtTheWrappedTimeBitForBit) {
+    AnimationClip spin;
+    AnimationCurve turn;
+    turn.keys = {{0.0f, 0.0f, 0.0f, 0.0f, engine::EInterpolation::Linear}, {1.6f, -360.0f}};
+    spin.curves.push_back({"Swirl", "rotation", turn});
+    AnimatorController c;
+    c.states = {State("Spin", spin, true)};
+    c.states[0].speed = 0.75f;
+    Animator* a = Make(c);
+    SceneObject* swirl = SceneObject::Create("Swirl", &a->Owner().GetTransform());
+    a->SetSpeed(1.5f);
+
+    const double length = spin.Length();
+    const float steps[] = {1.0f / 60.0f, 0.0f, -0.5f, 1.0f / 30.0f, 5.0f, 1e-6f, 0.4f};
+    double time = 0.0;
+    for (int i = 0; i < 700; ++i) {
+        if (i == 350) a->SetSpeed(0.5f);
+        const float dt = steps[i % 7];
+        a->Advance(dt);
+        double step = static_cast<double>(dt) * a->Speed() * 0.75f;
+        if (!(step > 0.0)) step = 0.0;
+        time += step;
+        const float want = turn.Evaluate(static_cast<float>(std::fmod(time, length)));
+        ASSERT_EQ(swirl->GetTransform().LocalRotation(), want) << i;
+        ASSERT_EQ(a->StateTime(), static_cast<float>(time)) << i;
+    }
+}
+
+// Whatever an update skips in a state that cannot change (no trigger set, nothing to raise,
+// a clip played out) is worked out again on every way into another state or controller.
+TEST_F(AnimatorTest, StatesPlayTheirOwnWayAfterEveryChange) {
+    AnimationClip spin;
+    spin.curves.push_back({"", "rotation", AnimationCurve::Linear(0, 0, 1, 90)});
+    AnimationClip fill = Slide(0.5f, 4.0f);
+    fill.events = {{0.25f, "Cut"}};
+    AnimatorController c;
+    c.states = {State("Idle", {}, true), State("Spin", spin, true), State("Fill", fill)};
+    AnimatorTransition full;
+    full.from = "Spin";
+    full.to = "Fill";
+    full.conditions = {{"full", "true", 0.0f}};
+    c.transitions = {OnTrigger("Idle", "Spin", "go"), full, OnTrigger("Fill", "Idle", "again")};
+    Animator* a = Make(c);
+    engine::Transform& t = a->Owner().GetTransform();
+    std::vector<std::string> raised;
+    a->OnAnimationEvent.Subscribe([&](const std::string& n) { raised.push_back(n); });
+
+    a->SetTrigger("again");  // Fill's own: Idle waits with it set
+    Frames(5);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    a->SetTrigger("go");
+    a->Advance(0.0f);
+    EXPECT_TRUE(a->IsInState("Spin"));
+    EXPECT_TRUE(a->IsTriggerSet("again"));
+    a->Advance(0.5f);
+    EXPECT_FLOAT_EQ(t.LocalRotation(), 45.0f);
+    a->Advance(0.75f);
+    EXPECT_FLOAT_EQ(t.LocalRotation(), 22.5f);
+
+    // A condition, not a trigger: checked on every update of the loop.
+    a->SetBool("full", true);
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("Fill"));
+    a->ResetTrigger("again");
+    a->Advance(0.3f);
+    a->Advance(0.3f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"Cut"}));
+    EXPECT_EQ(finished, (std::vector<std::string>{"Fill"}));
+    // Played out, the clip still holds its end pose on every update.
+    t.SetLocalPosition({-1.0f, 0.0f});
+    a->Advance(0.1f);
+    EXPECT_FLOAT_EQ(X(a), 4.0f);
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(finished.size(), 1u);
+    a->SetTrigger("again");
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("Idle"));
+
+    // Play, a new controller and a restart each start the new state's own way.
+    a->SetBool("full", false);
+    a->Play("Spin", 0.5f);
+    EXPECT_FLOAT_EQ(t.LocalRotation(), 45.0f);
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(t.LocalRotation(), 67.5f);
+    AnimatorController d = c;
+    d.states[1].inlineClip = Slide(2.0f, 2.0f);
+    a->SetController(d);
+    a->Play("Spin");
+    a->Advance(0.5f);
+    EXPECT_FLOAT_EQ(X(a), 0.5f);
+    EXPECT_FLOAT_EQ(t.LocalRotation(), 67.5f);  // the old clip no longer drives
+    a->Owner().SetActive(false);
+    a->Owner().SetActive(true);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    a->Advance(0.5f);
+    EXPECT_FLOAT_EQ(X(a), 0.5f);
+}
+
+// A looping clip of one curve finds its target again after renames and destruction, and a
+// property registered after it started.
+TEST_F(AnimatorTest, OneCurveLoopFindsItsTargetAgain) {
+    static int run = 0;  // a name of its own each run: registrations last for the process
+    const std::string property = "LateProbe.value" + std::to_string(run++);
+    AnimationClip clip;
+    clip.curves.push_back({"Panel", "position.x", AnimationCurve::Linear(0, 0, 1, 10)});
+    AnimationClip late;
+    late.curves.push_back({"", property, AnimationCurve::Linear(0, 0, 1, 10)});
+    AnimatorController c;
+    c.states = {State("slide", clip, true), State("late", late, true)};
+    Animator* a = Make(c);
+    SceneObject* panel = SceneObject::Create("Panel", &a->Owner().GetTransform());
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 2.5f);
+    panel->SetName("Old");
+    SceneObject* spare = SceneObject::Create("Panel", &a->Owner().GetTransform());
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 2.5f);
+    EXPECT_FLOAT_EQ(spare->GetTransform().LocalPosition().x, 5.0f);
+    SceneObject::DestroyImmediate(spare);
+    a->Advance(0.25f);  // no target left: nothing to apply, nothing touched
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 2.5f);
+
+    static float value;  // the setter outlives the test
+    value = 0.0f;
+    a->Play("late");
+    a->Advance(0.25f);
+    EXPECT_TRUE(engine::AnimatedProperty::RegisterFloat(property, [](SceneObject&, float v) {
+        value = v;
+        return true;
+    }));
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
 TEST_F(AnimatorTest, IsRegisteredForContent) {
