@@ -121,7 +121,7 @@ private:
     /// Whether TakeTransition may take one now: the state has transitions, and one needs
     /// no trigger or a trigger is set.
     bool MayTransition() const {
-        return _planExits == Exits::Any || (_planExits == Exits::Triggered && !_triggers.empty());
+        return _planExits != Exits::None && (_planExits == Exits::Any || !_triggers.empty());
     }
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
