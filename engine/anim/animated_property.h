@@ -106,6 +106,10 @@ private:
         C* Find(SceneObject& o) {
             if (object == &o)
                 if (C* c = component.Get()) return c;
+            return FindAnew(o);
+        }
+        // Apart from Find, so that the check every frame runs without the search's frame.
+        [[gnu::noinline]] C* FindAnew(SceneObject& o) {
             C* c = o.GetComponent<C>();
             object = &o;
             component.Reset(c);
