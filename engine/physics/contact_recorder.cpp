@@ -106,7 +106,7 @@ void ContactRecorder::Queue(Notice n) {
 
 // After the step: deliver ------------------------------------------------------
 
-void ContactRecorder::DeliverStep(std::uint64_t stepSerial) {
+void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
     DeliverImmediate();
     _delivering.clear();
     _delivering.swap(_stepQueue);  // both keep their room for the next steps

@@ -41,7 +41,11 @@ public:
     void SetStepping(bool stepping) { _stepping = stepping; }
     /// Delivers the notices queued during the step; then ends the pairs left apart by a
     /// shape rebuild before the step (stepSerial identifies the step just run).
-    void DeliverStep(std::uint64_t stepSerial);
+    void DeliverStep(std::uint64_t stepSerial) {
+        // Most steps begin and end no contact: nothing to deliver, nothing to settle.
+        if (_stepQueue.empty() && _immediate.empty() && _suspended.empty()) return;
+        DeliverQueued(stepSerial);
+    }
     /// Delivers the exits of contacts ended outside the step.
     void DeliverImmediate();
     /// Between these calls, pairs of the collider that stop touching are kept as touching
@@ -93,6 +97,7 @@ private:
     };
 
     static Key MakeKey(const Collider2D* x, const Collider2D* y);
+    void DeliverQueued(std::uint64_t stepSerial);
     void Deliver(const Notice& n);
     void DeliverSide(Pair& p, bool sideA, bool enter);
     void Queue(Notice n);

@@ -204,20 +204,25 @@ void Rigidbody2D::SyncMovedTransform() {
     WakeTouching(b);
 }
 
-void Rigidbody2D::SyncToTransform() {
-    b2Body* b = Live();
-    if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) return;
-    const b2Vec2& bp = b->GetPosition();
-    const float deg = b->GetAngle() * kRad2Deg;
-    if (bp.x == _syncedPos.x && bp.y == _syncedPos.y && deg == _syncedRot) return;
+void Rigidbody2D::WriteTransform(Vector2 position, float degrees) {
     Transform& t = GetTransform();
-    t.SetPositionAndRotation(V(bp), deg);
+    t.SetPositionAndRotation(position, degrees);
     // Read back: under a parent the stored local values round, and the next step compares
     // against exactly what the transform reports.
     const Pose2D pose = Pose2D::Of(t);
     _syncedPos = pose.position;
     _syncedRot = pose.rotation;
-    _syncedChanges = t.ChangeCount();
+    const std::uint64_t changes = t.ChangeCount();
+    _syncedChanges = changes;
+    // The write raised the count by one and moved nothing but this object's position and
+    // rotation. A collider on this object that was in place just before the write stays in
+    // place (its scale and its placement under the body are the same), so its pre-step check
+    // is settled here instead of found to have nothing to do. A built scale that differs from
+    // itself (NaN) always asks for a rebuild, so it is left to the check.
+    for (Collider2D* c : _colliders)
+        if (c->_checkedChanges + 1 == changes && &c->GetTransform() == &t &&
+            !(c->_builtScale != c->_builtScale))
+            c->_checkedChanges = changes;
 }
 
 void Rigidbody2D::StartMoves(float dt) {

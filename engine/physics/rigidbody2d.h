@@ -137,7 +137,9 @@ private:
         if (GetTransform().ChangeCount() != _syncedChanges) SyncMovedTransform();
     }
     void SyncMovedTransform();
-    void SyncToTransform();
+    /// Writes the body's placement after a step (world m, degrees) to the transform and
+    /// remembers it; the step calls it for a live, enabled, non-static body that moved.
+    void WriteTransform(Vector2 position, float degrees);
     /// Turns the pending MovePosition/MoveRotation into velocities for a step of dt seconds;
     /// inline, as most bodies have none.
     void BeginMoves(float dt) {
