@@ -158,48 +158,79 @@ void ContactRecorder::Deliver(const Notice& n) {
     }
 }
 
+namespace {
+
+// Points the handle at p unless it already holds p (same object, same life), which spares
+// the handle's token a release and a take.
+template <typename T>
+void Aim(Ref<T>& r, T* p) {
+    if (r.Raw() != p || (p && r.Token() != static_cast<const Object*>(p)->Life())) r.Reset(p);
+}
+
+}  // namespace
+
+ContactRecorder::Scratch& ContactRecorder::TakeScratch() {
+    if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
+    return *_scratch[_depth++];
+}
+
 void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
     Ref<Collider2D>& selfRef = sideA ? p.refA : p.refB;
     Ref<Collider2D>& otherRef = sideA ? p.refB : p.refA;
     std::vector<Ref<Component>>& heard = sideA ? p.heardA : p.heardB;
     Collider2D* self = selfRef.Get();
     if (!self || !otherRef) return;
+    if (!enter && heard.empty()) return;
 
-    std::vector<Ref<Component>> receivers;
+    // A handler may deliver notices of its own (a collider switched off at once): each
+    // nesting level has its own receivers and record, kept with their room from call to call.
+    Scratch& scratch = TakeScratch();
+    struct Release {
+        std::size_t& depth;
+        ~Release() { --depth; }
+    } release{_depth};
+
+    std::vector<Ref<Component>>& receivers = scratch.receivers;
     if (enter) {
+        receivers.clear();
         SceneObject* objects[2] = {&self->Owner(), nullptr};
         if (Rigidbody2D* rb = self->AttachedRigidbody())
             if (&rb->Owner() != objects[0]) objects[1] = &rb->Owner();
         for (SceneObject* o : objects) {
             if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
-            receivers.reserve(receivers.size() + o->Components().size());
             for (const auto& c : o->Components())
                 if (c->ListensToContacts() && c->Alive() && c->IsActiveAndEnabled())
                     receivers.emplace_back(c.get());
         }
+        if (receivers.empty()) return;
         heard.reserve(heard.size() + receivers.size());
-    } else {
-        receivers = heard;  // exits go to those who heard the enter
     }
-    if (receivers.empty()) return;
+    // Exits go to those who heard the enter. That list no longer changes: only an enter
+    // adds to it, and the pair's enter is over once its exit is delivered.
+    const std::vector<Ref<Component>>& to = enter ? receivers : heard;
 
-    Collision2D collision;
+    Collision2D& collision = scratch.collision;
     if (!p.trigger) {
         Collider2D* other = otherRef.Get();
-        collision.collider.Reset(other);
-        collision.otherCollider.Reset(self);
-        collision.rigidbody.Reset(other->AttachedRigidbody());
-        collision.otherRigidbody.Reset(self->AttachedRigidbody());
+        Aim(collision.collider, other);
+        Aim(collision.otherCollider, self);
+        Aim(collision.rigidbody, other->AttachedRigidbody());
+        Aim(collision.otherRigidbody, self->AttachedRigidbody());
+        collision.contacts.clear();
         if (enter) {
             // p.normal runs from a to b: towards b, away from a's surface.
             collision.normal = sideA ? -p.normal : p.normal;
             collision.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
             for (int i = 0; i < p.pointCount; ++i)
                 collision.contacts.push_back({p.points[i], collision.normal, p.separations[i]});
+        } else {
+            collision.normal = Vector2();
+            collision.relativeVelocity = Vector2();
         }
     }
 
-    for (const Ref<Component>& r : receivers) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const Ref<Component>& r = to[i];
         // Earlier handlers may have ended the pair, or destroyed or switched off anything.
         if (enter && p.state != State::Entered) return;
         Collider2D* other = otherRef.Get();

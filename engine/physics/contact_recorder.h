@@ -26,6 +26,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/collision2d.h"
 
 namespace engine {
 
@@ -96,6 +97,14 @@ private:
         std::size_t operator()(const Key& k) const noexcept;
     };
 
+    /// What one delivery of a side works with, kept for the next one.
+    struct Scratch {
+        std::vector<Ref<Component>> receivers;
+        Collision2D collision;
+    };
+    /// The scratch of the next nesting level of DeliverSide (made on first use).
+    Scratch& TakeScratch();
+
     static Key MakeKey(const Collider2D* x, const Collider2D* y);
     void DeliverQueued(std::uint64_t stepSerial);
     void Deliver(const Notice& n);
@@ -108,6 +117,8 @@ private:
     std::size_t _deliverIndex = 0;
     std::vector<Notice> _immediate;
     std::vector<std::shared_ptr<Pair>> _suspended;
+    std::vector<std::unique_ptr<Scratch>> _scratch;  // by nesting depth; never shrinks
+    std::size_t _depth = 0;                          // DeliverSide calls running
     const Collider2D* _rebuilding = nullptr;
     std::uint64_t _rebuildSerial = 0;
     bool _stepping = false;
