@@ -194,6 +194,7 @@ void Rigidbody2D::SyncMovedTransform() {
     if (!b) return;
     _syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
+    SettleColliders(changes, pose.scale);
     const Vector2 p = pose.position;
     const float r = pose.rotation;
     if (p == _syncedPos && r == _syncedRot) return;
@@ -212,16 +213,18 @@ void Rigidbody2D::WriteTransform(Vector2 position, float degrees) {
     const Pose2D pose = Pose2D::Of(t);
     _syncedPos = pose.position;
     _syncedRot = pose.rotation;
-    const std::uint64_t changes = t.ChangeCount();
-    _syncedChanges = changes;
-    // The write raised the count by one and moved nothing but this object's position and
-    // rotation. A collider on this object that was in place just before the write stays in
-    // place (its scale and its placement under the body are the same), so its pre-step check
-    // is settled here instead of found to have nothing to do. A built scale that differs from
-    // itself (NaN) always asks for a rebuild, so it is left to the check.
+    _syncedChanges = t.ChangeCount();
+    SettleColliders(_syncedChanges, pose.scale);
+}
+
+void Rigidbody2D::SettleColliders(std::uint64_t changes, Vector2 scale) {
+    // Collider2D::CheckPlacement's test for a collider on the body's own object: its shapes
+    // stay while its scale is the one they were built in (a NaN scale never is). Done here,
+    // where the transform was just read, so that the step's check finds nothing to look at
+    // for it; the same change count means the same placement, so the answer still holds then.
+    const Transform& t = GetTransform();
     for (Collider2D* c : _colliders)
-        if (c->_checkedChanges + 1 == changes && &c->GetTransform() == &t &&
-            !(c->_builtScale != c->_builtScale))
+        if (c->_checkedChanges != changes && &c->GetTransform() == &t && !(scale != c->_builtScale))
             c->_checkedChanges = changes;
 }
 

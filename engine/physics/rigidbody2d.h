@@ -137,6 +137,9 @@ private:
         if (GetTransform().ChangeCount() != _syncedChanges) SyncMovedTransform();
     }
     void SyncMovedTransform();
+    /// Marks the colliders on this object whose shapes fit the transform at its change count
+    /// `changes` and world scale `scale` as checked there.
+    void SettleColliders(std::uint64_t changes, Vector2 scale);
     /// Writes the body's placement after a step (world m, degrees) to the transform and
     /// remembers it; the step calls it for a live, enabled, non-static body that moved.
     void WriteTransform(Vector2 position, float degrees);

@@ -352,3 +352,50 @@ TEST_F(ContactNoticesTest, NoticesReachEveryComponentThatOverridesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switches the crate's collider off when the ball lands: the crate's exit is delivered at
+// once, inside the ball's enter notice.
+class DropCrate : public Component {
+public:
+    Collider2D* ball = nullptr;
+    Collider2D* crate = nullptr;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        if (c.collider.Get() == ball) crate->SetEnabled(false);
+    }
+};
+
+}  // namespace
+
+// A notice delivered inside another one has its own record: the components after the one
+// that caused it still get the outer notice as it was.
+TEST_F(ContactNoticesTest, ANoticeInsideANoticeLeavesTheOuterRecordAlone) {
+    SceneObject* floor = Box({0, -0.5f}, {10, 1}, 0.0f, "Floor");
+    SceneObject* crate = Box({3, 0.5f}, {1, 1}, 0.0f, "Crate");
+    crate->AddComponent<Rigidbody2D>();
+    auto* drop = floor->AddComponent<DropCrate>();
+    auto* log = Listen(floor);
+    Frames(30);
+    ASSERT_EQ(log->entries.size(), 1u);
+    SceneObject* ball = Ball({-3, 3});
+    drop->ball = ball->GetComponent<Collider2D>();
+    drop->crate = crate->GetComponent<Collider2D>();
+    Frames(90);
+
+    ASSERT_EQ(log->entries.size(), 3u);
+    EXPECT_EQ(log->entries[0].kind, "collision+");
+    EXPECT_EQ(log->entries[1].kind, "collision-");
+    const Collision2D& left = log->entries[1].collision;
+    EXPECT_EQ(left.collider.Get(), drop->crate);
+    EXPECT_EQ(left.normal, Vector2());
+    EXPECT_EQ(left.ContactCount(), 0);
+    EXPECT_EQ(log->entries[2].kind, "collision+");
+    const Collision2D& landed = log->entries[2].collision;
+    EXPECT_EQ(landed.collider.Get(), drop->ball);
+    EXPECT_EQ(landed.otherCollider.Get(), floor->GetComponent<Collider2D>());
+    EXPECT_EQ(landed.rigidbody.Get(), Rb(ball));
+    EXPECT_NEAR(landed.normal.y, -1.0f, 1e-3f);
+    ASSERT_GE(landed.ContactCount(), 1);
+    EXPECT_NEAR(landed.GetContact(0).point.y, 0.0f, 0.02f);
+}
