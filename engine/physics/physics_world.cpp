@@ -170,7 +170,9 @@ void PhysicsWorld::Step(float dt) {
     b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
     s.inStep = true;
     SyncTransforms();
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->BeginMoves(dt);
+    // Nothing in the body loops adds or removes a body (they call no component), so each
+    // reads the list once.
+    for (Rigidbody2D* rb : s.bodies) rb->BeginMoves(dt);
 
     const std::uint64_t serial = ++s.stepSerial;
     if (s.watchBefore) s.watchBefore();
@@ -181,19 +183,16 @@ void PhysicsWorld::Step(float dt) {
     ++s.stepCount;
 
     const std::uint64_t generation = s_generation;
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) {
-        Rigidbody2D* rb = s.bodies[i];
+    for (Rigidbody2D* rb : s.bodies) {
         rb->EndMoves();
         // The transform follows a live, enabled, moving body that is not where it was last
         // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
         b2Body* b = rb->_body;
-        if (!b || rb->_generation != generation || b->GetType() == b2_staticBody ||
-            !b->IsEnabled())
+        if (!b || rb->_generation != generation || b->GetType() == b2_staticBody || !b->IsEnabled())
             continue;
         const b2Vec2& bp = b->GetPosition();
         const float deg = b->GetAngle() * kRad2Deg;
-        if (bp.x == rb->_syncedPos.x && bp.y == rb->_syncedPos.y && deg == rb->_syncedRot)
-            continue;
+        if (bp.x == rb->_syncedPos.x && bp.y == rb->_syncedPos.y && deg == rb->_syncedRot) continue;
         rb->WriteTransform({bp.x, bp.y}, deg);
     }
     s.contacts.DeliverStep(serial);
@@ -203,7 +202,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
+    // Teleporting a body calls no component: the list stays as the loop read it.
+    for (Rigidbody2D* rb : s.bodies) rb->SyncFromTransform();
     // Only colliders whose transform moved may need a look: most stand still. They are
     // looked at in the order they came into the world, as the order of Box2D's moves shapes
     // its next step.

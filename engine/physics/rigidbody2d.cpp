@@ -186,6 +186,19 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 
 // Step ------------------------------------------------------------------------
 
+// Inlined into its two callers: it runs at most steps, mostly for a single collider.
+[[gnu::always_inline]] inline void Rigidbody2D::SettleColliders(std::uint64_t changes,
+                                                                Vector2 scale) {
+    // Collider2D::CheckPlacement's test for a collider on the body's own object: its shapes
+    // stay while its scale is the one they were built in (a NaN scale never is). Done here,
+    // where the transform was just read, so that the step's check finds nothing to look at
+    // for it; the same change count means the same placement, so the answer still holds then.
+    const Transform& t = GetTransform();
+    for (Collider2D* c : _colliders)
+        if (c->_checkedChanges != changes && &c->GetTransform() == &t && !(scale != c->_builtScale))
+            c->_checkedChanges = changes;
+}
+
 void Rigidbody2D::SyncMovedTransform() {
     const Transform& t = GetTransform();
     const std::uint64_t changes = t.ChangeCount();
@@ -215,17 +228,6 @@ void Rigidbody2D::WriteTransform(Vector2 position, float degrees) {
     _syncedRot = pose.rotation;
     _syncedChanges = t.ChangeCount();
     SettleColliders(_syncedChanges, pose.scale);
-}
-
-void Rigidbody2D::SettleColliders(std::uint64_t changes, Vector2 scale) {
-    // Collider2D::CheckPlacement's test for a collider on the body's own object: its shapes
-    // stay while its scale is the one they were built in (a NaN scale never is). Done here,
-    // where the transform was just read, so that the step's check finds nothing to look at
-    // for it; the same change count means the same placement, so the answer still holds then.
-    const Transform& t = GetTransform();
-    for (Collider2D* c : _colliders)
-        if (c->_checkedChanges != changes && &c->GetTransform() == &t && !(scale != c->_builtScale))
-            c->_checkedChanges = changes;
 }
 
 void Rigidbody2D::StartMoves(float dt) {

@@ -295,9 +295,7 @@ TEST_F(Collider2DTest, TypesAreCreatedByNameAndLoadTheirFields) {
 class GrowInZone : public Component {
 public:
     float scale = 1.0f;
-    void OnTriggerEnter2D(Collider2D&) override {
-        GetTransform().SetLocalScale({scale, scale});
-    }
+    void OnTriggerEnter2D(Collider2D&) override { GetTransform().SetLocalScale({scale, scale}); }
 };
 
 // A body moved by the simulation at every step keeps its shapes between scale changes and
