@@ -25,10 +25,30 @@ Vector2 V(const b2Vec2& v) {
 
 }  // namespace
 
-std::size_t ContactRecorder::KeyHash::operator()(const Key& k) const noexcept {
-    std::size_t h1 = std::hash<const void*>{}(k.a);
-    std::size_t h2 = std::hash<const void*>{}(k.b);
-    return h1 ^ (h2 + 0x9e3779b97f4a7c15ull + (h1 << 6) + (h1 >> 2));
+bool ContactRecorder::PairTable::Before(const Entry& e, const Key& k) {
+    const std::less<const Collider2D*> less;
+    return less(e.key.a, k.a) || (e.key.a == k.a && less(e.key.b, k.b));
+}
+
+std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    return it != _entries.end() && it->key == k ? &it->pair : nullptr;
+}
+
+const std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(
+    const Key& k) const {
+    return const_cast<PairTable*>(this)->Find(k);
+}
+
+std::shared_ptr<ContactRecorder::Pair>& ContactRecorder::PairTable::Slot(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    if (it == _entries.end() || !(it->key == k)) it = _entries.insert(it, Entry{k, nullptr});
+    return it->pair;
+}
+
+void ContactRecorder::PairTable::Erase(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    if (it != _entries.end() && it->key == k) _entries.erase(it);
 }
 
 ContactRecorder::Key ContactRecorder::MakeKey(const Collider2D* x, const Collider2D* y) {
@@ -44,7 +64,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     Collider2D* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) return;
     const Key key = MakeKey(ca, cb);
-    std::shared_ptr<Pair>& slot = _pairs[key];
+    std::shared_ptr<Pair>& slot = _pairs.Slot(key);
     if (!slot) {
         slot = std::make_shared<Pair>();
         slot->a = key.a;
@@ -82,9 +102,10 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
-    auto it = _pairs.find(MakeKey(ca, cb));
-    if (it == _pairs.end()) return;
-    std::shared_ptr<Pair> p = it->second;
+    const Key key = MakeKey(ca, cb);
+    std::shared_ptr<Pair>* slot = _pairs.Find(key);
+    if (!slot) return;
+    std::shared_ptr<Pair> p = *slot;
     if (--p->touching > 0) return;
     if (_rebuilding && (p->a == _rebuilding || p->b == _rebuilding) && _silent == 0) {
         p->suspended = true;
@@ -92,7 +113,7 @@ void ContactRecorder::EndContact(b2Contact* contact) {
         _suspended.push_back(p);
         return;
     }
-    _pairs.erase(it);
+    _pairs.Erase(key);
     Queue({false, std::move(p)});
 }
 
@@ -123,8 +144,8 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
         if (!p->suspended) continue;
         if (p->suspendedAt < stepSerial) {
             p->suspended = false;
-            auto it = _pairs.find({p->a, p->b});
-            if (it != _pairs.end() && it->second == p) _pairs.erase(it);
+            std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
+            if (slot && *slot == p) _pairs.Erase({p->a, p->b});
             ended.push_back(p);
         } else {
             kept.push_back(p);
@@ -283,8 +304,8 @@ void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
     });
     for (auto& p : ended) {
         p->suspended = false;
-        auto it = _pairs.find({p->a, p->b});
-        if (it != _pairs.end() && it->second == p && p->touching == 0) _pairs.erase(it);
+        std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
+        if (slot && *slot == p && p->touching == 0) _pairs.Erase({p->a, p->b});
         if (notify)
             Deliver({false, p});
         else
@@ -293,12 +314,12 @@ void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
 }
 
 bool ContactRecorder::IsTouching(const Collider2D* a, const Collider2D* b) const {
-    auto it = _pairs.find(MakeKey(a, b));
-    return it != _pairs.end() && (it->second->touching > 0 || it->second->suspended);
+    const std::shared_ptr<Pair>* slot = _pairs.Find(MakeKey(a, b));
+    return slot && ((*slot)->touching > 0 || (*slot)->suspended);
 }
 
 void ContactRecorder::Clear() {
-    _pairs.clear();
+    _pairs.Clear();
     _stepQueue.clear();
     _delivering.clear();
     _deliverIndex = 0;

@@ -21,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -93,8 +92,27 @@ private:
         const Collider2D* b;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept;
+    /// The pairs that touch (or wait for a rebuilt shape), by key, in a vector kept sorted:
+    /// few pairs touch at once, and a search with a short shift costs less than a hash
+    /// table's node made and freed per pair.
+    class PairTable {
+    public:
+        /// The pair's slot, or nullptr when the key has none. Valid until the next change.
+        std::shared_ptr<Pair>* Find(const Key& k);
+        const std::shared_ptr<Pair>* Find(const Key& k) const;
+        /// The key's slot, made empty when it had none.
+        std::shared_ptr<Pair>& Slot(const Key& k);
+        /// Removes the key's slot, if it has one.
+        void Erase(const Key& k);
+        void Clear() { _entries.clear(); }
+
+    private:
+        struct Entry {
+            Key key;
+            std::shared_ptr<Pair> pair;
+        };
+        static bool Before(const Entry& e, const Key& k);
+        std::vector<Entry> _entries;
     };
 
     /// What one delivery of a side works with, kept for the next one.
@@ -111,7 +129,7 @@ private:
     void DeliverSide(Pair& p, bool sideA, bool enter);
     void Queue(Notice n);
 
-    std::unordered_map<Key, std::shared_ptr<Pair>, KeyHash> _pairs;
+    PairTable _pairs;
     std::vector<Notice> _stepQueue;
     std::vector<Notice> _delivering;  // the step queue being delivered
     std::size_t _deliverIndex = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/content/type_registry.h"
 #include "engine/physics/box_collider2d.h"
@@ -398,4 +399,34 @@ TEST_F(ContactNoticesTest, ANoticeInsideANoticeLeavesTheOuterRecordAlone) {
     EXPECT_NEAR(landed.normal.y, -1.0f, 1e-3f);
     ASSERT_GE(landed.ContactCount(), 1);
     EXPECT_NEAR(landed.GetContact(0).point.y, 0.0f, 0.02f);
+}
+
+// Many pairs touching at once, ended one by one in a scrambled order: each of them ends
+// alone, and the others go on touching.
+TEST_F(ContactNoticesTest, ManyPairsAtOnceEndOneByOne) {
+    SceneObject* floor = Box({0, -0.5f}, {30, 1}, 0.0f, "Floor");
+    auto* floorCollider = floor->GetComponent<Collider2D>();
+    auto* log = Listen(floor);
+    std::vector<Collider2D*> balls;
+    for (int i = 0; i < 12; ++i)
+        balls.push_back(
+            Ball({static_cast<float>(i) * 2.0f - 11.0f, 0.3f})->GetComponent<Collider2D>());
+    Frames(30);
+    ASSERT_EQ(log->Count("collision+"), 12);
+    for (Collider2D* b : balls) EXPECT_TRUE(floorCollider->IsTouching(*b));
+
+    const int order[] = {5, 0, 11, 7, 2, 9, 1, 10, 4, 8, 3, 6};
+    std::vector<bool> gone(balls.size(), false);
+    int exits = 0;
+    for (int k : order) {
+        balls[static_cast<std::size_t>(k)]->SetEnabled(false);
+        gone[static_cast<std::size_t>(k)] = true;
+        ++exits;
+        ASSERT_EQ(log->Count("collision-"), exits) << k;
+        EXPECT_EQ(log->entries.back().other.Get(), balls[static_cast<std::size_t>(k)]) << k;
+        Frames(1);
+        for (std::size_t i = 0; i < balls.size(); ++i)
+            EXPECT_EQ(floorCollider->IsTouching(*balls[i]), !gone[i]) << k << " " << i;
+    }
+    EXPECT_EQ(log->Count("collision+"), 12);
 }
