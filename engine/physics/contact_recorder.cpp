@@ -35,8 +35,7 @@ std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const K
     return it != _entries.end() && it->key == k ? &it->pair : nullptr;
 }
 
-const std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(
-    const Key& k) const {
+const std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) const {
     return const_cast<PairTable*>(this)->Find(k);
 }
 
