@@ -239,8 +239,9 @@ void Collider2D::CheckPlacement() {
     // neither the placement nor the placement under the body has changed since the check.
     const std::uint64_t changes = t.ChangeCount();
     if (changes == _checkedChanges || !Attached()) return;
-    SyncOwnBody();
-    bool rebuild = Pose2D::Of(t).scale != _builtScale;
+    if (_ownsBody) SyncOwnBody();
+    // Pose2D's scale, read without the position and rotation only the next test needs.
+    bool rebuild = (t.Parent() ? t.LossyScale() : t.LocalScale()) != _builtScale;
     if (!rebuild && _rigidbody && &_rigidbody->Owner() != &Owner()) {
         Vector2 pos;
         float rot;

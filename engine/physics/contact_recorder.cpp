@@ -25,10 +25,29 @@ Vector2 V(const b2Vec2& v) {
 
 }  // namespace
 
-std::size_t ContactRecorder::KeyHash::operator()(const Key& k) const noexcept {
-    std::size_t h1 = std::hash<const void*>{}(k.a);
-    std::size_t h2 = std::hash<const void*>{}(k.b);
-    return h1 ^ (h2 + 0x9e3779b97f4a7c15ull + (h1 << 6) + (h1 >> 2));
+bool ContactRecorder::PairTable::Before(const Entry& e, const Key& k) {
+    const std::less<const Collider2D*> less;
+    return less(e.key.a, k.a) || (e.key.a == k.a && less(e.key.b, k.b));
+}
+
+std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    return it != _entries.end() && it->key == k ? &it->pair : nullptr;
+}
+
+const std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) const {
+    return const_cast<PairTable*>(this)->Find(k);
+}
+
+std::shared_ptr<ContactRecorder::Pair>& ContactRecorder::PairTable::Slot(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    if (it == _entries.end() || !(it->key == k)) it = _entries.insert(it, Entry{k, nullptr});
+    return it->pair;
+}
+
+void ContactRecorder::PairTable::Erase(const Key& k) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    if (it != _entries.end() && it->key == k) _entries.erase(it);
 }
 
 ContactRecorder::Key ContactRecorder::MakeKey(const Collider2D* x, const Collider2D* y) {
@@ -44,7 +63,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     Collider2D* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) return;
     const Key key = MakeKey(ca, cb);
-    std::shared_ptr<Pair>& slot = _pairs[key];
+    std::shared_ptr<Pair>& slot = _pairs.Slot(key);
     if (!slot) {
         slot = std::make_shared<Pair>();
         slot->a = key.a;
@@ -82,9 +101,10 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
-    auto it = _pairs.find(MakeKey(ca, cb));
-    if (it == _pairs.end()) return;
-    std::shared_ptr<Pair> p = it->second;
+    const Key key = MakeKey(ca, cb);
+    std::shared_ptr<Pair>* slot = _pairs.Find(key);
+    if (!slot) return;
+    std::shared_ptr<Pair> p = *slot;
     if (--p->touching > 0) return;
     if (_rebuilding && (p->a == _rebuilding || p->b == _rebuilding) && _silent == 0) {
         p->suspended = true;
@@ -92,7 +112,7 @@ void ContactRecorder::EndContact(b2Contact* contact) {
         _suspended.push_back(p);
         return;
     }
-    _pairs.erase(it);
+    _pairs.Erase(key);
     Queue({false, std::move(p)});
 }
 
@@ -106,7 +126,7 @@ void ContactRecorder::Queue(Notice n) {
 
 // After the step: deliver ------------------------------------------------------
 
-void ContactRecorder::DeliverStep(std::uint64_t stepSerial) {
+void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
     DeliverImmediate();
     _delivering.clear();
     _delivering.swap(_stepQueue);  // both keep their room for the next steps
@@ -123,8 +143,8 @@ void ContactRecorder::DeliverStep(std::uint64_t stepSerial) {
         if (!p->suspended) continue;
         if (p->suspendedAt < stepSerial) {
             p->suspended = false;
-            auto it = _pairs.find({p->a, p->b});
-            if (it != _pairs.end() && it->second == p) _pairs.erase(it);
+            std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
+            if (slot && *slot == p) _pairs.Erase({p->a, p->b});
             ended.push_back(p);
         } else {
             kept.push_back(p);
@@ -158,48 +178,79 @@ void ContactRecorder::Deliver(const Notice& n) {
     }
 }
 
+namespace {
+
+// Points the handle at p unless it already holds p (same object, same life), which spares
+// the handle's token a release and a take.
+template <typename T>
+void Aim(Ref<T>& r, T* p) {
+    if (r.Raw() != p || (p && r.Token() != static_cast<const Object*>(p)->Life())) r.Reset(p);
+}
+
+}  // namespace
+
+ContactRecorder::Scratch& ContactRecorder::TakeScratch() {
+    if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
+    return *_scratch[_depth++];
+}
+
 void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
     Ref<Collider2D>& selfRef = sideA ? p.refA : p.refB;
     Ref<Collider2D>& otherRef = sideA ? p.refB : p.refA;
     std::vector<Ref<Component>>& heard = sideA ? p.heardA : p.heardB;
     Collider2D* self = selfRef.Get();
     if (!self || !otherRef) return;
+    if (!enter && heard.empty()) return;
 
-    std::vector<Ref<Component>> receivers;
+    // A handler may deliver notices of its own (a collider switched off at once): each
+    // nesting level has its own receivers and record, kept with their room from call to call.
+    Scratch& scratch = TakeScratch();
+    struct Release {
+        std::size_t& depth;
+        ~Release() { --depth; }
+    } release{_depth};
+
+    std::vector<Ref<Component>>& receivers = scratch.receivers;
     if (enter) {
+        receivers.clear();
         SceneObject* objects[2] = {&self->Owner(), nullptr};
         if (Rigidbody2D* rb = self->AttachedRigidbody())
             if (&rb->Owner() != objects[0]) objects[1] = &rb->Owner();
         for (SceneObject* o : objects) {
             if (!o || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
-            receivers.reserve(receivers.size() + o->Components().size());
             for (const auto& c : o->Components())
                 if (c->ListensToContacts() && c->Alive() && c->IsActiveAndEnabled())
                     receivers.emplace_back(c.get());
         }
+        if (receivers.empty()) return;
         heard.reserve(heard.size() + receivers.size());
-    } else {
-        receivers = heard;  // exits go to those who heard the enter
     }
-    if (receivers.empty()) return;
+    // Exits go to those who heard the enter. That list no longer changes: only an enter
+    // adds to it, and the pair's enter is over once its exit is delivered.
+    const std::vector<Ref<Component>>& to = enter ? receivers : heard;
 
-    Collision2D collision;
+    Collision2D& collision = scratch.collision;
     if (!p.trigger) {
         Collider2D* other = otherRef.Get();
-        collision.collider.Reset(other);
-        collision.otherCollider.Reset(self);
-        collision.rigidbody.Reset(other->AttachedRigidbody());
-        collision.otherRigidbody.Reset(self->AttachedRigidbody());
+        Aim(collision.collider, other);
+        Aim(collision.otherCollider, self);
+        Aim(collision.rigidbody, other->AttachedRigidbody());
+        Aim(collision.otherRigidbody, self->AttachedRigidbody());
+        collision.contacts.clear();
         if (enter) {
             // p.normal runs from a to b: towards b, away from a's surface.
             collision.normal = sideA ? -p.normal : p.normal;
             collision.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
             for (int i = 0; i < p.pointCount; ++i)
                 collision.contacts.push_back({p.points[i], collision.normal, p.separations[i]});
+        } else {
+            collision.normal = Vector2();
+            collision.relativeVelocity = Vector2();
         }
     }
 
-    for (const Ref<Component>& r : receivers) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const Ref<Component>& r = to[i];
         // Earlier handlers may have ended the pair, or destroyed or switched off anything.
         if (enter && p.state != State::Entered) return;
         Collider2D* other = otherRef.Get();
@@ -252,8 +303,8 @@ void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
     });
     for (auto& p : ended) {
         p->suspended = false;
-        auto it = _pairs.find({p->a, p->b});
-        if (it != _pairs.end() && it->second == p && p->touching == 0) _pairs.erase(it);
+        std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
+        if (slot && *slot == p && p->touching == 0) _pairs.Erase({p->a, p->b});
         if (notify)
             Deliver({false, p});
         else
@@ -262,12 +313,12 @@ void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
 }
 
 bool ContactRecorder::IsTouching(const Collider2D* a, const Collider2D* b) const {
-    auto it = _pairs.find(MakeKey(a, b));
-    return it != _pairs.end() && (it->second->touching > 0 || it->second->suspended);
+    const std::shared_ptr<Pair>* slot = _pairs.Find(MakeKey(a, b));
+    return slot && ((*slot)->touching > 0 || (*slot)->suspended);
 }
 
 void ContactRecorder::Clear() {
-    _pairs.clear();
+    _pairs.Clear();
     _stepQueue.clear();
     _delivering.clear();
     _deliverIndex = 0;

@@ -21,11 +21,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/collision2d.h"
 
 namespace engine {
 
@@ -41,7 +41,11 @@ public:
     void SetStepping(bool stepping) { _stepping = stepping; }
     /// Delivers the notices queued during the step; then ends the pairs left apart by a
     /// shape rebuild before the step (stepSerial identifies the step just run).
-    void DeliverStep(std::uint64_t stepSerial);
+    void DeliverStep(std::uint64_t stepSerial) {
+        // Most steps begin and end no contact: nothing to deliver, nothing to settle.
+        if (_stepQueue.empty() && _immediate.empty() && _suspended.empty()) return;
+        DeliverQueued(stepSerial);
+    }
     /// Delivers the exits of contacts ended outside the step.
     void DeliverImmediate();
     /// Between these calls, pairs of the collider that stop touching are kept as touching
@@ -88,21 +92,51 @@ private:
         const Collider2D* b;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept;
+    /// The pairs that touch (or wait for a rebuilt shape), by key, in a vector kept sorted:
+    /// few pairs touch at once, and a search with a short shift costs less than a hash
+    /// table's node made and freed per pair.
+    class PairTable {
+    public:
+        /// The pair's slot, or nullptr when the key has none. Valid until the next change.
+        std::shared_ptr<Pair>* Find(const Key& k);
+        const std::shared_ptr<Pair>* Find(const Key& k) const;
+        /// The key's slot, made empty when it had none.
+        std::shared_ptr<Pair>& Slot(const Key& k);
+        /// Removes the key's slot, if it has one.
+        void Erase(const Key& k);
+        void Clear() { _entries.clear(); }
+
+    private:
+        struct Entry {
+            Key key;
+            std::shared_ptr<Pair> pair;
+        };
+        static bool Before(const Entry& e, const Key& k);
+        std::vector<Entry> _entries;
     };
 
+    /// What one delivery of a side works with, kept for the next one.
+    struct Scratch {
+        std::vector<Ref<Component>> receivers;
+        Collision2D collision;
+    };
+    /// The scratch of the next nesting level of DeliverSide (made on first use).
+    Scratch& TakeScratch();
+
     static Key MakeKey(const Collider2D* x, const Collider2D* y);
+    void DeliverQueued(std::uint64_t stepSerial);
     void Deliver(const Notice& n);
     void DeliverSide(Pair& p, bool sideA, bool enter);
     void Queue(Notice n);
 
-    std::unordered_map<Key, std::shared_ptr<Pair>, KeyHash> _pairs;
+    PairTable _pairs;
     std::vector<Notice> _stepQueue;
     std::vector<Notice> _delivering;  // the step queue being delivered
     std::size_t _deliverIndex = 0;
     std::vector<Notice> _immediate;
     std::vector<std::shared_ptr<Pair>> _suspended;
+    std::vector<std::unique_ptr<Scratch>> _scratch;  // by nesting depth; never shrinks
+    std::size_t _depth = 0;                          // DeliverSide calls running
     const Collider2D* _rebuilding = nullptr;
     std::uint64_t _rebuildSerial = 0;
     bool _stepping = false;

@@ -166,10 +166,13 @@ void PhysicsWorld::Step(float dt) {
         Log::Error("PhysicsWorld::Step called while a step or its notices run; ignored");
         return;
     }
-    b2World& w = EnsureWorld();
+    // The world and its hook normally stand: only a missing one goes the long way.
+    b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
     s.inStep = true;
     SyncTransforms();
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->BeginMoves(dt);
+    // Nothing in the body loops adds or removes a body (they call no component), so each
+    // reads the list once.
+    for (Rigidbody2D* rb : s.bodies) rb->BeginMoves(dt);
 
     const std::uint64_t serial = ++s.stepSerial;
     if (s.watchBefore) s.watchBefore();
@@ -179,9 +182,18 @@ void PhysicsWorld::Step(float dt) {
     if (s.watchAfter) s.watchAfter();
     ++s.stepCount;
 
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) {
-        s.bodies[i]->EndMoves();
-        s.bodies[i]->SyncToTransform();
+    const std::uint64_t generation = s_generation;
+    for (Rigidbody2D* rb : s.bodies) {
+        rb->EndMoves();
+        // The transform follows a live, enabled, moving body that is not where it was last
+        // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
+        b2Body* b = rb->_body;
+        if (!b || rb->_generation != generation || b->GetType() == b2_staticBody || !b->IsEnabled())
+            continue;
+        const b2Vec2& bp = b->GetPosition();
+        const float deg = b->GetAngle() * kRad2Deg;
+        if (bp.x == rb->_syncedPos.x && bp.y == rb->_syncedPos.y && deg == rb->_syncedRot) continue;
+        rb->WriteTransform({bp.x, bp.y}, deg);
     }
     s.contacts.DeliverStep(serial);
     s.inStep = false;
@@ -190,7 +202,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
-    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->SyncFromTransform();
+    // Teleporting a body calls no component: the list stays as the loop read it.
+    for (Rigidbody2D* rb : s.bodies) rb->SyncFromTransform();
     // Only colliders whose transform moved may need a look: most stand still. They are
     // looked at in the order they came into the world, as the order of Box2D's moves shapes
     // its next step.
@@ -202,9 +215,13 @@ void PhysicsWorld::SyncTransforms() {
             auto* c = static_cast<Collider2D*>(w->watcher);
             if (t->ChangeCount() != c->_checkedChanges) s.checking.push_back(c);
         }
-    if (s.checking.size() > 1)
-        std::sort(s.checking.begin(), s.checking.end(),
-                  [](const Collider2D* a, const Collider2D* b) { return a->_slot < b->_slot; });
+    // Slots are unique, so any sort gives the one order; the list is short, mostly one or two.
+    for (std::size_t i = 1; i < s.checking.size(); ++i) {
+        Collider2D* c = s.checking[i];
+        std::size_t j = i;
+        for (; j > 0 && s.checking[j - 1]->_slot > c->_slot; --j) s.checking[j] = s.checking[j - 1];
+        s.checking[j] = c;
+    }
     for (Collider2D* c : s.checking) c->CheckPlacement();
     bool goneHinges = false;
     for (std::size_t i = 0; i < s.hinges.size(); ++i) {

@@ -186,6 +186,19 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 
 // Step ------------------------------------------------------------------------
 
+// Inlined into its two callers: it runs at most steps, mostly for a single collider.
+[[gnu::always_inline]] inline void Rigidbody2D::SettleColliders(std::uint64_t changes,
+                                                                Vector2 scale) {
+    // Collider2D::CheckPlacement's test for a collider on the body's own object: its shapes
+    // stay while its scale is the one they were built in (a NaN scale never is). Done here,
+    // where the transform was just read, so that the step's check finds nothing to look at
+    // for it; the same change count means the same placement, so the answer still holds then.
+    const Transform& t = GetTransform();
+    for (Collider2D* c : _colliders)
+        if (c->_checkedChanges != changes && &c->GetTransform() == &t && !(scale != c->_builtScale))
+            c->_checkedChanges = changes;
+}
+
 void Rigidbody2D::SyncMovedTransform() {
     const Transform& t = GetTransform();
     const std::uint64_t changes = t.ChangeCount();
@@ -194,6 +207,7 @@ void Rigidbody2D::SyncMovedTransform() {
     if (!b) return;
     _syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
+    SettleColliders(changes, pose.scale);
     const Vector2 p = pose.position;
     const float r = pose.rotation;
     if (p == _syncedPos && r == _syncedRot) return;
@@ -204,20 +218,16 @@ void Rigidbody2D::SyncMovedTransform() {
     WakeTouching(b);
 }
 
-void Rigidbody2D::SyncToTransform() {
-    b2Body* b = Live();
-    if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) return;
-    const b2Vec2& bp = b->GetPosition();
-    const float deg = b->GetAngle() * kRad2Deg;
-    if (bp.x == _syncedPos.x && bp.y == _syncedPos.y && deg == _syncedRot) return;
+void Rigidbody2D::WriteTransform(Vector2 position, float degrees) {
     Transform& t = GetTransform();
-    t.SetPositionAndRotation(V(bp), deg);
+    t.SetPositionAndRotation(position, degrees);
     // Read back: under a parent the stored local values round, and the next step compares
     // against exactly what the transform reports.
     const Pose2D pose = Pose2D::Of(t);
     _syncedPos = pose.position;
     _syncedRot = pose.rotation;
     _syncedChanges = t.ChangeCount();
+    SettleColliders(_syncedChanges, pose.scale);
 }
 
 void Rigidbody2D::StartMoves(float dt) {

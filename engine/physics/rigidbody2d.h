@@ -137,7 +137,12 @@ private:
         if (GetTransform().ChangeCount() != _syncedChanges) SyncMovedTransform();
     }
     void SyncMovedTransform();
-    void SyncToTransform();
+    /// Marks the colliders on this object whose shapes fit the transform at its change count
+    /// `changes` and world scale `scale` as checked there.
+    void SettleColliders(std::uint64_t changes, Vector2 scale);
+    /// Writes the body's placement after a step (world m, degrees) to the transform and
+    /// remembers it; the step calls it for a live, enabled, non-static body that moved.
+    void WriteTransform(Vector2 position, float degrees);
     /// Turns the pending MovePosition/MoveRotation into velocities for a step of dt seconds;
     /// inline, as most bodies have none.
     void BeginMoves(float dt) {

@@ -289,3 +289,65 @@ TEST_F(Collider2DTest, TypesAreCreatedByNameAndLoadTheirFields) {
 }
 
 }  // namespace
+
+// Grows its object to the given scale when it enters a trigger: a scale set inside the step's
+// notices, after the step wrote the body's placement to the transform.
+class GrowInZone : public Component {
+public:
+    float scale = 1.0f;
+    void OnTriggerEnter2D(Collider2D&) override { GetTransform().SetLocalScale({scale, scale}); }
+};
+
+// A body moved by the simulation at every step keeps its shapes between scale changes and
+// rebuilds them for each one: set between frames, on its parent, or inside a notice.
+TEST_F(Collider2DTest, AMovingBodysShapesTakeEveryNewScale) {
+    auto* board = SceneObject::Create("Board");
+    SceneObject* ball = Ball({0, 20}, 0.25f);
+    ball->GetTransform().SetParent(&board->GetTransform());
+    auto* circle = ball->GetComponent<Collider2D>();
+    auto diameter = [&] { return circle->Bounds().Size().x; };
+    Steps(3);
+    EXPECT_NEAR(diameter(), 0.5f, 1e-4f);
+    ball->GetTransform().SetLocalScale({2, 2});
+    Steps(1);
+    EXPECT_NEAR(diameter(), 1.0f, 1e-4f);
+    Steps(2);
+    EXPECT_NEAR(diameter(), 1.0f, 1e-4f) << "falling leaves the shape alone";
+    board->GetTransform().SetLocalScale({1.5f, 1.5f});
+    Steps(1);
+    EXPECT_NEAR(diameter(), 1.5f, 1e-4f);
+
+    // A zone just below: the ball grows in the notice of the step that brings it in.
+    const float y = ball->GetTransform().Position().y;
+    Zone({0, y - 1.5f}, {4, 1});
+    ball->AddComponent<GrowInZone>()->scale = 3.0f;
+    int steps = 0;
+    while (ball->GetTransform().LocalScale().x != 3.0f && steps < 100) {
+        Steps(1);
+        ++steps;
+    }
+    ASSERT_LT(steps, 100) << "the ball never reached the zone";
+    EXPECT_NEAR(diameter(), 1.5f, 1e-4f) << "the shape is rebuilt at the next step, not inside it";
+    Steps(1);
+    EXPECT_NEAR(diameter(), 2.25f, 1e-4f);
+}
+
+// A box under a body that moves every step follows each new place the box takes under it.
+TEST_F(Collider2DTest, ChildShapesOfADrivenBodyFollowTheirNewPlaces) {
+    auto* cart = SceneObject::Create("Cart");
+    auto* rb = cart->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* plate = Box({0, 0}, {1, 1}, 0.0f, "Plate");
+    plate->GetTransform().SetParent(&cart->GetTransform(), false);
+    plate->GetTransform().SetLocalPosition({0, 5});
+    auto* box = plate->GetComponent<Collider2D>();
+    for (int i = 1; i <= 6; ++i) {
+        rb->MovePosition({static_cast<float>(i), 0});
+        if (i == 3) plate->GetTransform().SetLocalPosition({0, 8});
+        Steps(1);
+        const float x = static_cast<float>(i), top = i >= 3 ? 8.0f : 5.0f;
+        EXPECT_EQ(PhysicsWorld::OverlapPoint({x, top}), box) << i;
+        EXPECT_NEAR(box->Bounds().Center().x, x, 1e-4f) << i;
+        EXPECT_NEAR(box->Bounds().Center().y, top, 1e-4f) << i;
+    }
+}

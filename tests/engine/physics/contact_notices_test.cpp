@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/content/type_registry.h"
 #include "engine/physics/box_collider2d.h"
@@ -352,3 +353,80 @@ TEST_F(ContactNoticesTest, NoticesReachEveryComponentThatOverridesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switches the crate's collider off when the ball lands: the crate's exit is delivered at
+// once, inside the ball's enter notice.
+class DropCrate : public Component {
+public:
+    Collider2D* ball = nullptr;
+    Collider2D* crate = nullptr;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        if (c.collider.Get() == ball) crate->SetEnabled(false);
+    }
+};
+
+}  // namespace
+
+// A notice delivered inside another one has its own record: the components after the one
+// that caused it still get the outer notice as it was.
+TEST_F(ContactNoticesTest, ANoticeInsideANoticeLeavesTheOuterRecordAlone) {
+    SceneObject* floor = Box({0, -0.5f}, {10, 1}, 0.0f, "Floor");
+    SceneObject* crate = Box({3, 0.5f}, {1, 1}, 0.0f, "Crate");
+    crate->AddComponent<Rigidbody2D>();
+    auto* drop = floor->AddComponent<DropCrate>();
+    auto* log = Listen(floor);
+    Frames(30);
+    ASSERT_EQ(log->entries.size(), 1u);
+    SceneObject* ball = Ball({-3, 3});
+    drop->ball = ball->GetComponent<Collider2D>();
+    drop->crate = crate->GetComponent<Collider2D>();
+    Frames(90);
+
+    ASSERT_EQ(log->entries.size(), 3u);
+    EXPECT_EQ(log->entries[0].kind, "collision+");
+    EXPECT_EQ(log->entries[1].kind, "collision-");
+    const Collision2D& left = log->entries[1].collision;
+    EXPECT_EQ(left.collider.Get(), drop->crate);
+    EXPECT_EQ(left.normal, Vector2());
+    EXPECT_EQ(left.ContactCount(), 0);
+    EXPECT_EQ(log->entries[2].kind, "collision+");
+    const Collision2D& landed = log->entries[2].collision;
+    EXPECT_EQ(landed.collider.Get(), drop->ball);
+    EXPECT_EQ(landed.otherCollider.Get(), floor->GetComponent<Collider2D>());
+    EXPECT_EQ(landed.rigidbody.Get(), Rb(ball));
+    EXPECT_NEAR(landed.normal.y, -1.0f, 1e-3f);
+    ASSERT_GE(landed.ContactCount(), 1);
+    EXPECT_NEAR(landed.GetContact(0).point.y, 0.0f, 0.02f);
+}
+
+// Many pairs touching at once, ended one by one in a scrambled order: each of them ends
+// alone, and the others go on touching.
+TEST_F(ContactNoticesTest, ManyPairsAtOnceEndOneByOne) {
+    SceneObject* floor = Box({0, -0.5f}, {30, 1}, 0.0f, "Floor");
+    auto* floorCollider = floor->GetComponent<Collider2D>();
+    auto* log = Listen(floor);
+    std::vector<Collider2D*> balls;
+    for (int i = 0; i < 12; ++i)
+        balls.push_back(
+            Ball({static_cast<float>(i) * 2.0f - 11.0f, 0.3f})->GetComponent<Collider2D>());
+    Frames(30);
+    ASSERT_EQ(log->Count("collision+"), 12);
+    for (Collider2D* b : balls) EXPECT_TRUE(floorCollider->IsTouching(*b));
+
+    const int order[] = {5, 0, 11, 7, 2, 9, 1, 10, 4, 8, 3, 6};
+    std::vector<bool> gone(balls.size(), false);
+    int exits = 0;
+    for (int k : order) {
+        balls[static_cast<std::size_t>(k)]->SetEnabled(false);
+        gone[static_cast<std::size_t>(k)] = true;
+        ++exits;
+        ASSERT_EQ(log->Count("collision-"), exits) << k;
+        EXPECT_EQ(log->entries.back().other.Get(), balls[static_cast<std::size_t>(k)]) << k;
+        Frames(1);
+        for (std::size_t i = 0; i < balls.size(); ++i)
+            EXPECT_EQ(floorCollider->IsTouching(*balls[i]), !gone[i]) << k << " " << i;
+    }
+    EXPECT_EQ(log->Count("collision+"), 12);
+}
