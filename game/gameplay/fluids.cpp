@@ -37,7 +37,9 @@ constexpr float kFullHeight = 1.2f;
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
-bool SameBits(engine::Vector2 a, engine::Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+bool SameBits(engine::Vector2 a, engine::Vector2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
 
 }  // namespace
 
@@ -86,8 +88,7 @@ void Fluids::UpdateFluidState() {
         !SameBits(_levelOld, _shownFrom.levelOld) || !SameBits(_level, _shownFrom.level)) {
         _shownFrom = {_blend, _levelOld, _level};
         _shownBlend = engine::mathf::Clamp01(_blend);
-        _shownLevel =
-            engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, _shownBlend));
+        _shownLevel = engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, _shownBlend));
         _shownWidth = _curve.Evaluate(_shownLevel);
         _shownKnown = true;
     }
@@ -107,7 +108,8 @@ void Fluids::UpdateFluidState() {
     const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
-        if (engine::RendererComponent* renderer = r.Get()) renderer->SetPropertyColor(kColor, color);
+        if (engine::RendererComponent* renderer = r.Get())
+            renderer->SetPropertyColor(kColor, color);
 }
 
 engine::Routine Fluids::FollowEveryFrame() {

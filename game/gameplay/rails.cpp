@@ -21,7 +21,8 @@ namespace {
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
-// Ref::Get in place: two of them every frame.
+// Ref::Get spelled out, so that it is inlined here (the game is built for size and calls Get):
+// the carriage reads both points every frame. Raw() is the target while its token lives.
 template <typename T>
 [[gnu::always_inline]] inline T* Target(const engine::Ref<T>& r) {
     const auto& life = r.Token();
