@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer_component.h"
 #include "game/foundation/common_routines.h"
+#include "game/foundation/live_target.h"
 
 namespace kelvane {
 
@@ -95,7 +96,7 @@ void Fluids::UpdateFluidState() {
     const float blend = _shownBlend;
     const float t = _shownLevel;
     const float w = _shownWidth;
-    if (engine::SceneObject* fluid = _fluid.Get()) {
+    if (engine::SceneObject* fluid = LiveTarget(_fluid)) {
         engine::Transform& body = fluid->GetTransform();
         const engine::Vector2 scale{w, 1.0f};
         const engine::Vector2 position{0.0f, kFullHeight * t};
@@ -108,7 +109,7 @@ void Fluids::UpdateFluidState() {
     const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
-        if (engine::RendererComponent* renderer = r.Get())
+        if (engine::RendererComponent* renderer = LiveTarget(r))
             renderer->SetPropertyColor(kColor, color);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "game/foundation/live_target.h"
 
 namespace kelvane {
 
@@ -19,14 +20,6 @@ namespace {
 [[gnu::always_inline]] inline float Span(Vector2 a, Vector2 b) {
     const Vector2 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y);
-}
-
-// Ref::Get spelled out, so that it is inlined here (the game is built for size and calls Get):
-// the carriage reads both points every frame. Raw() is the target while its token lives.
-template <typename T>
-[[gnu::always_inline]] inline T* Target(const engine::Ref<T>& r) {
-    const auto& life = r.Token();
-    return life && life->alive ? r.Raw() : nullptr;
 }
 }  // namespace
 
@@ -67,8 +60,8 @@ engine::Routine Rails::Leg(bool waitFirst) {
     if (waitFirst) co_await engine::NextFrame{};
     for (;;) {
         // The points may have been destroyed since the track was taken.
-        const engine::SceneObject* start = Target(_startPoint);
-        const engine::SceneObject* end = Target(_endPoint);
+        const engine::SceneObject* start = LiveTarget(_startPoint);
+        const engine::SceneObject* end = LiveTarget(_endPoint);
         if (!start || !end) {
             _legRunning = false;
             co_return;
