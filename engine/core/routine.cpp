@@ -23,13 +23,12 @@ bool Routine::RunFirst(Handle h) {
     return h.done();
 }
 
-bool Routine::Tick(Handle h) {
-    if (!h || h.done()) return true;
+bool Routine::TickOther(Handle h) {
     auto& p = h.promise();
     switch (p.wait) {
         case WaitKind::None:
             break;
-        case WaitKind::Frames:
+        case WaitKind::Frames:  // Tick handles these itself, by the same rule
             if (--p.framesLeft > 0) return false;
             break;
         case WaitKind::GameTime:

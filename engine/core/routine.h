@@ -65,7 +65,16 @@ public:
     /// Runs the routine until its first wait (or its end). Returns true when it ended.
     static bool RunFirst(Handle h);
     /// Resumes the routine when its wait is over. Returns true when it has ended.
-    static bool Tick(Handle h);
+    static bool Tick(Handle h) {
+        if (!h || h.done()) return true;
+        // Waiting for frames is the common case (NextFrame): handled here, in the caller.
+        auto& p = h.promise();
+        if (p.wait != WaitKind::Frames) return TickOther(h);
+        if (--p.framesLeft > 0) return false;
+        p.wait = WaitKind::None;
+        h.resume();
+        return h.done();
+    }
 
     // Awaiting another routine: it runs at once to its first wait, then the awaiting
     // routine continues in the frame in which the other one ends.
@@ -77,6 +86,8 @@ public:
     void await_resume() {}
 
 private:
+    // Tick for every wait but frames (and for a routine that waits for nothing).
+    static bool TickOther(Handle h);
     void Destroy() {
         if (_h) _h.destroy();
         _h = {};

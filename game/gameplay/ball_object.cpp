@@ -1,5 +1,7 @@
 #include "game/gameplay/ball_object.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
@@ -41,11 +43,13 @@ void BallObject::Awake() {
 
 void BallObject::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::SceneObject& obj = other.Owner();
-    if (obj.CompareTag(GameConstants::KeyTag)) {
+    // Compared with the tag in place: CompareTag would build a string for each name.
+    const std::string& tag = obj.Tag();
+    if (tag == GameConstants::KeyTag) {
         if (Saves::ChestKeys().Value() >= GameConstants::KeysMax)
             engine::Log::Error(kAllKeysCollectedError);
         OnKeyCollected.Raise(obj);
-    } else if (obj.CompareTag(GameConstants::CoinTag)) {
+    } else if (tag == GameConstants::CoinTag) {
         OnCoinCollected.Raise(obj);
     }
 }

@@ -1,5 +1,8 @@
 #include "game/gameplay/fluids.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/anim/animated_property.h"
 #include "engine/anim/animator.h"
 #include "engine/content/field_visitor.h"
@@ -8,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer_component.h"
 #include "game/foundation/common_routines.h"
+#include "game/foundation/live_target.h"
 
 namespace kelvane {
 
@@ -30,9 +34,18 @@ const bool kAnimated = [] {
 // Height of a full fluid body above the empty one (local units).
 constexpr float kFullHeight = 1.2f;
 
+// Equal bit for bit (-0 is not 0, a NaN equals the same NaN).
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(engine::Vector2 a, engine::Vector2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+
 }  // namespace
 
 void Fluids::Visit(engine::FieldVisitor& v) {
+    _shownKnown = false;  // the visitor may change the curve
     v.Field("_animator", _animator);
     v.Field("_levelOld", _levelOld);
     v.Field("_level", _level);
@@ -69,18 +82,35 @@ void Fluids::Cut() {
 }
 
 void Fluids::UpdateFluidState() {
-    const float blend = engine::mathf::Clamp01(_blend);
-    const float t = engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, blend));
-    const float w = _curve.Evaluate(t);
-    if (_fluid) {
-        engine::Transform& body = _fluid->GetTransform();
-        body.SetLocalScale({w, 1.0f});
-        body.SetLocalPosition({0.0f, kFullHeight * t});
+    // The shown level and width follow from the blend and the levels alone (the curve
+    // changes only through Visit, which forgets them): a frame that brings the same values
+    // as the last one reuses them.
+    if (!_shownKnown || !SameBits(_blend, _shownFrom.blend) ||
+        !SameBits(_levelOld, _shownFrom.levelOld) || !SameBits(_level, _shownFrom.level)) {
+        _shownFrom = {_blend, _levelOld, _level};
+        _shownBlend = engine::mathf::Clamp01(_blend);
+        _shownLevel = engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, _shownBlend));
+        _shownWidth = _curve.Evaluate(_shownLevel);
+        _shownKnown = true;
+    }
+    const float blend = _shownBlend;
+    const float t = _shownLevel;
+    const float w = _shownWidth;
+    if (engine::SceneObject* fluid = LiveTarget(_fluid)) {
+        engine::Transform& body = fluid->GetTransform();
+        const engine::Vector2 scale{w, 1.0f};
+        const engine::Vector2 position{0.0f, kFullHeight * t};
+        // Setting what the body holds already would move nothing; it is left alone then.
+        if (!SameBits(body.LocalScale(), scale) || !SameBits(body.LocalPosition(), position)) {
+            body.SetLocalScale(scale);
+            body.SetLocalPosition(position);
+        }
     }
     const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
-        if (r) r->SetPropertyColor(kColor, color);
+        if (engine::RendererComponent* renderer = LiveTarget(r))
+            renderer->SetPropertyColor(kColor, color);
 }
 
 engine::Routine Fluids::FollowEveryFrame() {

@@ -75,6 +75,16 @@ private:
     engine::Ref<engine::SceneObject> _fluid;
     engine::Ref<engine::ParticleSystem> _ps;
     std::vector<engine::Ref<engine::RendererComponent>> _renderers;
+
+    // What UpdateFluidState showed last and the values it came from.
+    struct ShownFrom {
+        float blend, levelOld, level;
+    };
+    ShownFrom _shownFrom{};
+    float _shownBlend = 0.0f;  // the blend limited to 0..1
+    float _shownLevel = 0.0f;  // the fill level shown
+    float _shownWidth = 0.0f;  // the curve's width for it
+    bool _shownKnown = false;
 };
 
 }  // namespace kelvane

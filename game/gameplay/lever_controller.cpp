@@ -14,6 +14,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/foundation/game_constants.h"
+#include "game/foundation/live_target.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/ui_utils.h"
 #include "game/gameplay/ball_object.h"
@@ -128,7 +129,7 @@ void LeverController::Update() {
     const float lo = _inverseRotation ? _startLeverAngle : _startLeverAngle - _maxLeverAngle;
     const float hi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
     _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, lo, hi);
-    if (_rb2D) _rb2D->MoveRotation(_currentLeverAngle);
+    if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
 }
 
 const LeverController::TutorialItem* LeverController::CurrentTutorialItem() const {

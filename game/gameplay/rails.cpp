@@ -1,15 +1,27 @@
 #include "game/gameplay/rails.h"
 
+#include <cmath>
+
 #include "engine/content/field_visitor.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "game/foundation/live_target.h"
 
 namespace kelvane {
 
 ENGINE_REGISTER_COMPONENT(Rails);
 
 using engine::Vector2;
+
+namespace {
+// Vector2::Distance worked out in place (the same operations in the same order): the
+// carriage asks it every frame.
+[[gnu::always_inline]] inline float Span(Vector2 a, Vector2 b) {
+    const Vector2 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+}  // namespace
 
 void Rails::Visit(engine::FieldVisitor& v) {
     v.Field("_startPoint", _startPoint);
@@ -48,15 +60,16 @@ engine::Routine Rails::Leg(bool waitFirst) {
     if (waitFirst) co_await engine::NextFrame{};
     for (;;) {
         // The points may have been destroyed since the track was taken.
-        if (!_startPoint || !_endPoint) {
+        const engine::SceneObject* start = LiveTarget(_startPoint);
+        const engine::SceneObject* end = LiveTarget(_endPoint);
+        if (!start || !end) {
             _legRunning = false;
             co_return;
         }
         const Vector2 candidate =
             _currentPos + _dirNormalized * (_sign * _speed * engine::Time::DeltaTime());
-        const float covered = _sign > 0.0f
-                                  ? Vector2::Distance(_startPoint->GetTransform().Position(), candidate)
-                                  : Vector2::Distance(candidate, _endPoint->GetTransform().Position());
+        const float covered = _sign > 0.0f ? Span(start->GetTransform().Position(), candidate)
+                                           : Span(candidate, end->GetTransform().Position());
         // A track of no length counts as covered at once.
         const float ratio = _trajectoryLength > 0.0f ? covered / _trajectoryLength : 1.0f;
         if (ratio < 1.0f) {
@@ -65,8 +78,8 @@ engine::Routine Rails::Leg(bool waitFirst) {
             co_await engine::NextFrame{};
             continue;
         }
-        GetTransform().SetPosition(_sign > 0.0f ? _endPoint->GetTransform().Position()
-                                                : _startPoint->GetTransform().Position());
+        GetTransform().SetPosition(_sign > 0.0f ? end->GetTransform().Position()
+                                                : start->GetTransform().Position());
         _legRunning = false;
         OnLegEnded();
         co_return;

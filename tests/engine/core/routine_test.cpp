@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -91,6 +92,43 @@ TEST_F(Routines, AwaitingAnotherRoutineChainsInOrder) {
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
     Frames(3);
     EXPECT_EQ(host->RunningRoutines(), 1);
+}
+
+Routine Nested(std::vector<int>* log) {
+    co_await engine::NextFrame{};
+    log->push_back(engine::Time::FrameCount());
+    co_await engine::WaitFrames{2};
+    log->push_back(engine::Time::FrameCount());
+}
+
+Routine MixedWaits(std::vector<int>* log, int* asked) {
+    log->push_back(engine::Time::FrameCount());
+    co_await engine::WaitFrames{3};
+    log->push_back(engine::Time::FrameCount());
+    co_await engine::WaitFrames{0};  // no wait at all
+    co_await engine::WaitUntil([asked] { return ++*asked == 2; });
+    log->push_back(engine::Time::FrameCount());
+    co_await engine::NextFrame{};  // a met condition is not asked again
+    log->push_back(engine::Time::FrameCount());
+    co_await std::suspend_always{};  // a wait of no kind: the next frame
+    log->push_back(engine::Time::FrameCount());
+    co_await Nested(log);
+    co_await engine::NextFrame{};
+    log->push_back(engine::Time::FrameCount());
+}
+
+// Every kind of wait in one routine, one after the other: each resumes in its own frame.
+TEST_F(Routines, WaitsOfEveryKindInTurnResumeInTheirFrames) {
+    std::vector<int> log;
+    int asked = 0;
+    const int f0 = static_cast<int>(engine::Time::FrameCount());
+    host->StartRoutine(MixedWaits(&log, &asked));
+    Frames(20);
+    EXPECT_EQ(asked, 2);
+    const std::vector<int> expected{f0, f0 + 3, f0 + 5, f0 + 6, f0 + 7, f0 + 8, f0 + 10, f0 + 11};
+    ASSERT_EQ(log.size(), expected.size());
+    for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i], expected[i]) << "step " << i;
+    EXPECT_EQ(host->RunningRoutines(), 0);
 }
 
 TEST_F(Routines, StoppedByDisableOrDestroyNeverCallsBack) {

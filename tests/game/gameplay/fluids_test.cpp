@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/content/content_error.h"
+#include "engine/content/load_visitor.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer_component.h"
 #include "game/gameplay/basket.h"
@@ -123,6 +127,57 @@ TEST_F(FluidsTest, CutRestartsTheSplashFromItsFirstBurst) {
     EXPECT_EQ(splash->ParticleCount(), 0);
     Frames(1);
     EXPECT_EQ(splash->ParticleCount(), 6);
+}
+
+// The fluid leaves a body that already shows its values alone, so it must notice anything
+// else that moved the body, and new values, while the levels stay the same.
+TEST_F(FluidsTest, FollowingPutsBackABodyChangedByOthersAndShowsNewValues) {
+    SceneObject* root = Spawn("fluid_board");
+    auto* fluids = root->GetComponent<Fluids>();
+    fluids->SetBlend(0.5f);
+    fluids->Play(nullptr);
+    Frames(60);  // the fill animation has ended: the values stay as they are
+    const float blend = fluids->Blend();
+    const float t = engine::mathf::Lerp(0.2f, 0.8f, blend);
+    ExpectShown(root, t, Color::Lerp(kOld, kNew, blend));
+
+    engine::Transform& body = At(root, "Fluid").GetTransform();
+    body.SetLocalScale({3.0f, 2.0f});
+    Frames(1);
+    ExpectShown(root, t, Color::Lerp(kOld, kNew, blend));
+    body.SetLocalPosition({0.25f, -1.0f});
+    Frames(1);
+    ExpectShown(root, t, Color::Lerp(kOld, kNew, blend));
+    // -0 equals 0 as a number, but it is not what the fluid shows.
+    body.SetLocalPosition({-0.0f, body.LocalPosition().y});
+    Frames(1);
+    EXPECT_FALSE(std::signbit(body.LocalPosition().x));
+
+    fluids->SetLevelOld(0.4f);
+    Frames(1);
+    ExpectShown(root, engine::mathf::Lerp(0.4f, 0.8f, blend), Color::Lerp(kOld, kNew, blend));
+    fluids->SetLevel(0.4f);
+    Frames(1);
+    ExpectShown(root, 0.4f, Color::Lerp(kOld, kNew, blend));
+}
+
+// The width comes from the curve as well as the level: a curve read into the fields (as
+// content and tools do) is shown though the levels stay the same.
+TEST_F(FluidsTest, ACurveReadIntoTheFieldsIsShownAtTheSameLevel) {
+    SceneObject* root = Spawn("fluid_board");
+    auto* fluids = root->GetComponent<Fluids>();
+    fluids->UpdateFluidState();
+    const engine::Transform& body = At(root, "Fluid").GetTransform();
+    EXPECT_NEAR(body.LocalScale().x, 0.6f, 1e-5f);
+
+    const auto fields = nlohmann::json::parse(
+        R"({"_curve": {"keys": [{"time": 0, "value": 2}, {"time": 1, "value": 2}]}})");
+    engine::ContentError err;
+    engine::LoadVisitor v(fields, nullptr, err, "Fluids");
+    fluids->Visit(v);
+    ASSERT_TRUE(v.Finish()) << err.Text();
+    fluids->UpdateFluidState();
+    EXPECT_FLOAT_EQ(body.LocalScale().x, 2.0f);
 }
 
 }  // namespace

@@ -111,4 +111,26 @@ TEST_F(RailsTest, ResumesWhereItStoppedWhenEnabledAgain) {
     EXPECT_NEAR(At(root, "Carriage").GetTransform().Position().x, stopped.x + 0.5f, 0.02f);
 }
 
+// Either point destroyed ends the running leg where the carriage is, on the way out (the
+// end point) as on the way back (the start point); nothing starts a new one.
+TEST_F(RailsTest, APointDestroyedStopsTheCarriageWhereItIs) {
+    for (const char* point : {"EndPoint", "StartPoint"}) {
+        SCOPED_TRACE(point);
+        Clean();
+        SceneObject* root = Spawn("rail_board");
+        auto* rails = Get<Rails>(root, "Carriage");
+        const engine::Transform& carriage = At(root, "Carriage").GetTransform();
+        Frames(std::string(point) == "EndPoint" ? 30 : 150);  // out, or on the way back
+        ASSERT_EQ(rails->Sign(), std::string(point) == "EndPoint" ? 1.0f : -1.0f);
+        SceneObject::DestroyImmediate(&At(root, point));
+        const Vector2 stopped = carriage.Position();
+        Frames(1);
+        EXPECT_EQ(carriage.Position(), stopped);
+        rails->DoMoving();
+        Frames(30);
+        EXPECT_EQ(carriage.Position(), stopped);
+        EXPECT_EQ(rails->RunningRoutines(), 0);
+    }
+}
+
 }  // namespace
