@@ -155,6 +155,7 @@ void Transform::DetachFromParent() {
     if (it != sib.rend()) sib.erase(std::next(it).base());
     _parent = nullptr;
     ++s_hierarchyChanges;
+    SceneObject::ActiveMayChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -168,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     ++s_hierarchyChanges;
+    SceneObject::ActiveMayChange();
     if (worldPositionStays) {
         if (parent) {
             _localPosition = parent->InverseTransformPoint(wp);

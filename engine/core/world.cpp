@@ -237,11 +237,13 @@ void SceneObject::EnterScene(const std::vector<SceneObject*>& roots, Transform* 
         // Held inactive while moving so that no hook runs before every root is in place.
         bool active = r->_activeSelf;
         r->_activeSelf = false;
+        SceneObject::ActiveMayChange();
         if (parent)
             r->_transform.SetParent(parent, !keepLocal);
         else
             r->SetSceneRecursive(scene);
         r->_activeSelf = active;
+        SceneObject::ActiveMayChange();
         placed.emplace_back(r);
     }
     for (auto& r : placed)
@@ -575,7 +577,9 @@ void TickRoutines(State& s) {
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = s.routines[i];
         if (!e.h || e.stopped || e.startFrame == frame) continue;
-        if (!e.ownerLife->alive || !e.owner->IsActiveAndEnabled()) continue;
+        // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
+        if (!e.ownerLife->alive || !e.owner->Enabled() || !e.owner->Owner().ActiveInHierarchy())
+            continue;
         Routine::Handle h = e.h;
         e.running = true;
         bool done = Routine::Tick(h);

@@ -139,6 +139,9 @@ void Apply(State& s, const RawEvent& e) {
     }
 }
 
+// Moves the fingers on by one frame and applies the queued events to them.
+void ApplyQueued(State& s);
+
 }  // namespace
 
 void Input::EnsureHook() {
@@ -153,11 +156,29 @@ void Input::EnsureHook() {
 void Input::Update() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
-    s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
-    for (ScriptedInput* src : s.flushing)
-        if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
-            src->Flush(frame);
+    // Scripted events are due in few frames: the sources are copied only in those.
+    bool due = false;
+    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
+    if (due) {
+        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+        for (ScriptedInput* src : s.flushing)
+            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+                src->Flush(frame);
+    }
 
+    if (s.queue.empty() && s.fingers.empty() && s.touches.empty() && !s.held) {
+        // No finger and nothing queued: the frame's state is last frame's, with no edges.
+        s.down = s.up = false;
+    } else {
+        ApplyQueued(s);
+    }
+    // The interface sees this frame's touches before any game code asks about them.
+    if (s.touchListener) s.touchListener(s.touches);
+}
+
+namespace {
+
+void ApplyQueued(State& s) {
     std::erase_if(s.fingers, [](const Finger& f) { return !Held(f); });
     for (Finger& f : s.fingers) {
         f.framePos = f.pos;
@@ -192,9 +213,9 @@ void Input::Update() {
         s.pointer = primary->pos;
     else if (lastLeft)
         s.pointer = lastLeft->pos;
-    // The interface sees this frame's touches before any game code asks about them.
-    if (s.touchListener) s.touchListener(s.touches);
 }
+
+}  // namespace
 
 void Input::SetTouchListener(std::function<void(const std::vector<Touch>&)> listener) {
     S().touchListener = std::move(listener);
