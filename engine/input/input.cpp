@@ -189,17 +189,21 @@ void ApplyQueued(State& s) {
             f.phase = TouchPhase::Stationary;
         }
     }
-    s.applying.clear();
-    s.applying.swap(s.queue);
-    for (const RawEvent& e : s.applying) Apply(s, e);
+    if (!s.queue.empty()) {
+        s.applying.clear();
+        s.applying.swap(s.queue);
+        for (const RawEvent& e : s.applying) Apply(s, e);
+    }
 
     const bool wasHeld = s.held;
     s.held = false;
-    s.touches.clear();
+    // Written over in place: a held finger keeps its slot from frame to frame.
+    s.touches.resize(s.fingers.size());
     const Finger* primary = nullptr;
     const Finger* lastLeft = nullptr;
-    for (const Finger& f : s.fingers) {
-        s.touches.push_back({f.id, f.pos, f.pos - f.framePos, f.phase});
+    for (std::size_t i = 0; i < s.fingers.size(); ++i) {
+        const Finger& f = s.fingers[i];
+        s.touches[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
         if (Held(f)) {
             s.held = true;
             if (!primary) primary = &f;
