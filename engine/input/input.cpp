@@ -179,8 +179,13 @@ void Input::Update() {
 namespace {
 
 void ApplyQueued(State& s) {
-    std::erase_if(s.fingers, [](const Finger& f) { return !Held(f); });
-    for (Finger& f : s.fingers) {
+    // One pass: the fingers that ended or were cancelled last frame go (the others keep
+    // their order), and the rest start this frame where they are.
+    const std::size_t n = s.fingers.size();
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        Finger& f = s.fingers[r];
+        if (!Held(f)) continue;
         f.framePos = f.pos;
         if (f.releasePending) {
             f.releasePending = false;
@@ -188,7 +193,10 @@ void ApplyQueued(State& s) {
         } else {
             f.phase = TouchPhase::Stationary;
         }
+        if (w != r) s.fingers[w] = f;
+        ++w;
     }
+    if (w != n) s.fingers.resize(w);
     if (!s.queue.empty()) {
         s.applying.clear();
         s.applying.swap(s.queue);
