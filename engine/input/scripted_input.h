@@ -6,7 +6,6 @@
 // number (Time::FrameCount()): they are sent at the start of that frame, before the frame's
 // input is applied, so they are seen in that very frame.
 #include <cstdint>
-#include <climits>
 #include <vector>
 
 #include "engine/core/math.h"
