@@ -21,8 +21,15 @@ Transform::~Transform() {
 [[gnu::noinline]] void Transform::QueueMoved() {
     _queued = true;
     _movedSlot = s_moved.size();
+    if (s_moved.size() == s_moved.capacity()) [[unlikely]] {
+        GrowMoved(this);
+        return;
+    }
     s_moved.push_back(this);
 }
+
+// Apart from QueueMoved, so that its common case (room on the list) needs no stack frame.
+[[gnu::noinline]] void Transform::GrowMoved(Transform* t) { s_moved.push_back(t); }
 
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already

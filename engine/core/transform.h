@@ -113,6 +113,7 @@ private:
     static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
     static inline std::size_t s_movedHoles = 0;     // entries of s_moved nulled by destruction
     void QueueMoved();
+    static void GrowMoved(Transform* t);
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
