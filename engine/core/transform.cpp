@@ -70,12 +70,17 @@ void Transform::Unwatch(TransformWatch& link) {
 
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
-    if (s_movedHoles == 0) {
-        // The common case: the list is handed over as it is (out's buffer comes back).
-        for (Transform* t : s_moved) t->_queued = false;
-        out.swap(s_moved);
+    if (s_movedHoles != 0) [[unlikely]] {
+        TakeMovedSkippingHoles(out);
         return;
     }
+    // The common case: the list is handed over as it is (out's buffer comes back).
+    for (Transform* t : s_moved) t->_queued = false;
+    out.swap(s_moved);
+}
+
+// Apart from TakeMoved: a watched transform is seldom destroyed while queued.
+[[gnu::noinline]] void Transform::TakeMovedSkippingHoles(std::vector<Transform*>& out) {
     for (Transform* t : s_moved)
         if (t) {
             t->_queued = false;

@@ -114,6 +114,7 @@ private:
     static inline std::size_t s_movedHoles = 0;     // entries of s_moved nulled by destruction
     void QueueMoved();
     static void GrowMoved(Transform* t);
+    static void TakeMovedSkippingHoles(std::vector<Transform*>& out);
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
