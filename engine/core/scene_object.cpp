@@ -11,17 +11,23 @@ SceneObject::SceneObject(std::string name, Scene* scene)
 
 SceneObject::~SceneObject() { Kill(); }
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (!_scene || !Alive()) return false;
+bool SceneObject::WalkActive() const {
+    bool active = true;
     for (const Transform* t = &_transform; t; t = t->Parent())
-        if (!t->Owner()._activeSelf) return false;
-    return true;
+        if (!t->Owner()._activeSelf) {
+            active = false;
+            break;
+        }
+    _activeCached = active;
+    _activeAt = s_activeChanges;
+    return active;
 }
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    ActiveMayChange();
     bool now = ActiveInHierarchy();
     if (was != now) {
         PropagateActive(now);

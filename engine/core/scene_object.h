@@ -1,5 +1,6 @@
 #pragma once
 // SceneObject: a named, tagged node of a scene with a Transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,7 +48,11 @@ public:
     /// The object's own active flag.
     bool ActiveSelf() const { return _activeSelf; }
     /// Active itself and all its parents, in a scene, and not destroyed.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        if (!_scene || !Alive()) return false;
+        // The walk up the parents is kept until anything's active flag or parent changes.
+        return _activeAt == s_activeChanges ? _activeCached : WalkActive();
+    }
     /// Activates or deactivates; runs OnEnable/OnDisable down the tree as needed.
     void SetActive(bool active);
 
@@ -147,6 +152,10 @@ private:
         for (Transform* ch : _transform.Children())
             ch->Owner().template CollectInChildren<T>(out, includeInactive);
     }
+    /// Raised whenever any object's own active flag or any transform's parent changes:
+    /// the readings of ActiveInHierarchy() kept before it no longer hold.
+    static void ActiveMayChange() { ++s_activeChanges; }
+    bool WalkActive() const;       // the parent walk of ActiveInHierarchy, kept
     void WakeTree();               // Awake+OnEnable for a freshly built active tree
     void PropagateActive(bool becomingActive);
     void SetSceneRecursive(Scene* scene);
@@ -155,6 +164,11 @@ private:
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _destroying = false;
+    // The parent walk's answer and the s_activeChanges it was worked out at (0: never;
+    // the count starts at 1).
+    mutable bool _activeCached = false;
+    mutable std::uint64_t _activeAt = 0;
+    static inline std::uint64_t s_activeChanges = 1;
     Scene* _scene = nullptr;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

@@ -13,13 +13,6 @@ double g_virtualNow = 0.0;
 constexpr double kDaysToUnixEpoch = 719162.0;
 }  // namespace
 
-void Time::BeginFrame(float unscaledDelta) {
-    s_unscaledDeltaTime = unscaledDelta;
-    s_deltaTime = unscaledDelta * s_timeScale;
-    s_time += static_cast<double>(s_deltaTime);
-    ++s_frameCount;
-}
-
 void Time::Reset() {
     s_time = 0.0;
     s_deltaTime = 0.0f;

@@ -27,7 +27,12 @@ public:
     static void SetTimeScale(float s) { s_timeScale = s; }
 
     /// Called by the frame loop at the start of each frame.
-    static void BeginFrame(float unscaledDelta);
+    static void BeginFrame(float unscaledDelta) {
+        s_unscaledDeltaTime = unscaledDelta;
+        s_deltaTime = unscaledDelta * s_timeScale;
+        s_time += static_cast<double>(s_deltaTime);
+        ++s_frameCount;
+    }
     /// Back to the state at start-up (tests and relaunch).
     static void Reset();
 

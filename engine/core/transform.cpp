@@ -10,7 +10,10 @@
 namespace engine {
 
 Transform::~Transform() {
-    if (_queued) s_moved[_movedSlot] = nullptr;  // a hole TakeMoved skips
+    if (_queued) {
+        s_moved[_movedSlot] = nullptr;  // a hole TakeMoved skips
+        ++s_movedHoles;
+    }
     for (TransformWatch* w = _watchers; w; w = w->next) w->transform = nullptr;
 }
 
@@ -18,15 +21,34 @@ Transform::~Transform() {
 [[gnu::noinline]] void Transform::QueueMoved() {
     _queued = true;
     _movedSlot = s_moved.size();
+    if (s_moved.size() == s_moved.capacity()) [[unlikely]] {
+        GrowMoved(this);
+        return;
+    }
     s_moved.push_back(this);
 }
+
+// Apart from QueueMoved, so that its common case (room on the list) needs no stack frame.
+[[gnu::noinline]] void Transform::GrowMoved(Transform* t) { s_moved.push_back(t); }
 
 void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
     if (_watchers && !_queued) QueueMoved();
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children)
+        if (!c->_dirty) c->MarkDirty();
+}
+
+void Transform::OwnPlacementChanged() {
+    if (_dirty) {
+        // The children are dirty already (a clean child has a clean parent): only this
+        // transform's own count rises.
+        ++_changes;
+        if (_watchers && !_queued) QueueMoved();
+        return;
+    }
+    MarkDirty();
 }
 
 void Transform::Watch(TransformWatch& link) {
@@ -48,34 +70,42 @@ void Transform::Unwatch(TransformWatch& link) {
 
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
+    if (s_movedHoles != 0) [[unlikely]] {
+        TakeMovedSkippingHoles(out);
+        return;
+    }
+    // The common case: the list is handed over as it is (out's buffer comes back).
+    for (Transform* t : s_moved) t->_queued = false;
+    out.swap(s_moved);
+}
+
+// Apart from TakeMoved: a watched transform is seldom destroyed while queued.
+[[gnu::noinline]] void Transform::TakeMovedSkippingHoles(std::vector<Transform*>& out) {
     for (Transform* t : s_moved)
         if (t) {
             t->_queued = false;
             out.push_back(t);
         }
     s_moved.clear();
+    s_movedHoles = 0;
 }
 
 void Transform::SetLocalPosition(Vector2 p) {
     _localPosition = p;
-    _dirty = false;  // force the walk below even when already dirty
-    MarkDirty();
+    OwnPlacementChanged();
 }
 
 void Transform::SetLocalRotation(float degrees) {
     _localRotation = degrees;
-    _dirty = false;
-    MarkDirty();
+    OwnPlacementChanged();
 }
 
 void Transform::SetLocalScale(Vector2 s) {
     _localScale = s;
-    _dirty = false;
-    MarkDirty();
+    OwnPlacementChanged();
 }
 
-const Transform::WorldPose& Transform::GetWorld() const {
-    if (!_dirty) return _world;
+const Transform::WorldPose& Transform::Recompute() const {
     // Compared bit for bit: -0 has a sine of its own, and NaN never equals itself.
     using Bits = std::uint32_t;
     if (std::bit_cast<Bits>(_localRotation) != std::bit_cast<Bits>(_trigRotation)) {
@@ -104,15 +134,6 @@ const Transform::WorldPose& Transform::GetWorld() const {
     _dirty = false;
     return _world;
 }
-
-Vector2 Transform::Position() const {
-    const WorldPose& w = GetWorld();
-    return {w.tx, w.ty};
-}
-
-float Transform::Rotation() const { return GetWorld().rotation; }
-
-Vector2 Transform::LossyScale() const { return GetWorld().scale; }
 
 Vector2 Transform::TransformPoint(Vector2 l) const {
     const WorldPose& w = GetWorld();
@@ -143,8 +164,7 @@ void Transform::SetPositionAndRotation(Vector2 world, float worldDegrees) {
         _localPosition = world;
         _localRotation = worldDegrees;
     }
-    _dirty = false;
-    MarkDirty();
+    OwnPlacementChanged();
 }
 
 void Transform::DetachFromParent() {
@@ -155,6 +175,7 @@ void Transform::DetachFromParent() {
     if (it != sib.rend()) sib.erase(std::next(it).base());
     _parent = nullptr;
     ++s_hierarchyChanges;
+    SceneObject::ActiveMayChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -168,6 +189,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     ++s_hierarchyChanges;
+    SceneObject::ActiveMayChange();
     if (worldPositionStays) {
         if (parent) {
             _localPosition = parent->InverseTransformPoint(wp);
@@ -180,8 +202,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localScale = ws;
         }
     }
-    _dirty = false;
-    MarkDirty();
+    OwnPlacementChanged();
     if (parent && parent->_owner.GetScene() != _owner.GetScene())
         _owner.SetSceneRecursive(parent->_owner.GetScene());
     bool nowActive = _owner.ActiveInHierarchy();

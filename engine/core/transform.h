@@ -41,13 +41,18 @@ public:
     Vector2 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector2 s);
 
-    Vector2 Position() const;
+    Vector2 Position() const {
+        if (!_dirty) return {_world.tx, _world.ty};
+        if (!_parent) return _localPosition;  // a root's world position is its own
+        const WorldPose& w = Recompute();
+        return {w.tx, w.ty};
+    }
     void SetPosition(Vector2 world);
     /// World rotation about z in degrees.
-    float Rotation() const;
+    float Rotation() const { return GetWorld().rotation; }
     void SetRotation(float worldDegrees);
     /// World scale (product of the scales up the chain).
-    Vector2 LossyScale() const;
+    Vector2 LossyScale() const { return GetWorld().scale; }
     /// Sets world position and rotation in one step (used by physics sync).
     void SetPositionAndRotation(Vector2 world, float worldDegrees);
 
@@ -106,15 +111,22 @@ private:
     friend class World;
     static inline std::uint64_t s_hierarchyChanges = 0;
     static inline std::vector<Transform*> s_moved;  // watched transforms moved, see TakeMoved
+    static inline std::size_t s_movedHoles = 0;     // entries of s_moved nulled by destruction
     void QueueMoved();
+    static void GrowMoved(Transform* t);
+    static void TakeMovedSkippingHoles(std::vector<Transform*>& out);
     struct WorldPose {
         float a, b, c, d;  // linear part: columns (a,c) and (b,d)
         float tx, ty;
         float rotation;
         Vector2 scale;
     };
-    const WorldPose& GetWorld() const;
+    /// The world pose, worked out again only when dirty.
+    const WorldPose& GetWorld() const { return _dirty ? Recompute() : _world; }
+    const WorldPose& Recompute() const;
     void MarkDirty();
+    /// This transform's own local values changed (not a parent's).
+    void OwnPlacementChanged();
     void DetachFromParent();
 
     SceneObject& _owner;

@@ -116,8 +116,8 @@ Scene* EnsureDefaultScene() {
         std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
-void RunHooks(FramePhase phase, float arg) {
-    State& s = S();
+// Inlined into the frame, which runs it four times or more each frame.
+[[gnu::always_inline]] inline void RunHooks(State& s, FramePhase phase, float arg) {
     const auto& hooks = s.hooks[static_cast<std::size_t>(phase)];
     if (hooks.empty()) return;
     // Hooks added meanwhile wait for the next run; hooks removed meanwhile are skipped. A
@@ -160,10 +160,10 @@ void DropHooks(Match&& match) {
 
 // The list of the components with the hook: its bit's index.
 template <unsigned Hook, typename F>
-void ForEachEnabled(F&& f) {
+void ForEachEnabled(State& s, F&& f) {
     static_assert(Hook == kFixedUpdateHook || Hook == kUpdateHook || Hook == kLateUpdateHook);
     constexpr std::size_t list = Hook == kFixedUpdateHook ? 0 : Hook == kUpdateHook ? 1 : 2;
-    const std::vector<Component*>& v = S().enabled[list];
+    const std::vector<Component*>& v = s.enabled[list];
     // Components enabled meanwhile join at the next walk; v may grow, so it is indexed.
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -172,9 +172,8 @@ void ForEachEnabled(F&& f) {
     }
 }
 
-void CompactEnabled() {
-    State& s = S();
-    if (!s.enabledDirty) return;
+// Apart from the frame: lists have holes only in frames in which something was disabled.
+[[gnu::noinline]] void CompactEnabledNow(State& s) {
     for (std::size_t list = 0; list < kFrameLists; ++list) {
         std::vector<Component*>& v = s.enabled[list];
         std::size_t w = 0;
@@ -188,6 +187,10 @@ void CompactEnabled() {
         v.resize(w);
     }
     s.enabledDirty = false;
+}
+
+inline void CompactEnabled(State& s) {
+    if (s.enabledDirty) CompactEnabledNow(s);
 }
 
 }  // namespace
@@ -234,11 +237,13 @@ void SceneObject::EnterScene(const std::vector<SceneObject*>& roots, Transform* 
         // Held inactive while moving so that no hook runs before every root is in place.
         bool active = r->_activeSelf;
         r->_activeSelf = false;
+        SceneObject::ActiveMayChange();
         if (parent)
             r->_transform.SetParent(parent, !keepLocal);
         else
             r->SetSceneRecursive(scene);
         r->_activeSelf = active;
+        SceneObject::ActiveMayChange();
         placed.emplace_back(r);
     }
     for (auto& r : placed)
@@ -565,20 +570,20 @@ int World::CountRoutines(const Component& owner) {
 }
 
 namespace {
-void TickRoutines() {
-    State& s = S();
+void TickRoutines(State& s) {
     const std::size_t n = s.routines.size();
+    if (n == 0) return;
     const std::int64_t frame = Time::FrameCount();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = s.routines[i];
         if (!e.h || e.stopped || e.startFrame == frame) continue;
-        if (!e.ownerLife->alive || !e.owner->IsActiveAndEnabled()) continue;
-        RoutineHandle id = e.id;
+        // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
+        if (!e.ownerLife->alive || !e.owner->Enabled() || !e.owner->Owner().ActiveInHierarchy())
+            continue;
         Routine::Handle h = e.h;
         e.running = true;
         bool done = Routine::Tick(h);
         RoutineEntry& after = s.routines[i];  // may have moved
-        (void)id;
         after.running = false;
         if (done || after.stopped) {
             after.h.destroy();
@@ -588,9 +593,8 @@ void TickRoutines() {
     std::erase_if(s.routines, [](const RoutineEntry& r) { return !r.h && !r.running; });
 }
 
-void RunPendingStarts() {
-    State& s = S();
-    if (s.pendingStart.empty()) return;
+// Apart from the frame: components wait for Start only in the frames after they came.
+[[gnu::noinline]] void RunPendingStartsNow(State& s) {
     auto pending = std::move(s.pendingStart);
     s.pendingStart.clear();
     for (Component* c : pending)
@@ -601,54 +605,22 @@ void RunPendingStarts() {
         WorldAccess::RunStart(*c);
     }
 }
+
+// Apart from the frame: work is seldom posted.
+[[gnu::noinline]] void RunPosted(State& s) {
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(s.postMutex);
+        posted.swap(s.posted);
+        s.anyPosted.store(false, std::memory_order_relaxed);
+    }
+    for (auto& fn : posted) fn();
+}
 }  // namespace
 
-// Frame -----------------------------------------------------------------------
-
-void World::Frame(float unscaledDelta) {
+// Apart from the frame: scenes are seldom loaded or unloaded.
+void World::RunSceneOps() {
     State& s = S();
-    Time::BeginFrame(unscaledDelta);
-    RunHooks(FramePhase::Input, unscaledDelta);
-    {
-        Walk walk;
-        RunPendingStarts();
-    }
-
-    const float step = Time::FixedDeltaTime();
-    s.fixedAccumulator += static_cast<double>(Time::DeltaTime());
-    int steps = 0;
-    // At most 10 steps in one frame, so that a long stall cannot snowball.
-    while (s.fixedAccumulator + 1e-9 >= step && steps < 10) {
-        s.fixedAccumulator -= step;
-        ++steps;
-        Walk walk;
-        ForEachEnabled<kFixedUpdateHook>([](Component& c) { c.FixedUpdate(); });
-        RunHooks(FramePhase::FixedStep, step);
-    }
-    if (steps == 10) s.fixedAccumulator = 0.0;
-
-    {
-        Walk walk;
-        ForEachEnabled<kUpdateHook>([](Component& c) { c.Update(); });
-        TickRoutines();
-        ForEachEnabled<kLateUpdateHook>([](Component& c) { c.LateUpdate(); });
-    }
-    CompactEnabled();
-
-    {
-        Walk walk;
-        RunHooks(FramePhase::MainThread, unscaledDelta);
-        if (s.anyPosted.load(std::memory_order_acquire)) {
-            std::vector<std::function<void()>> posted;
-            {
-                std::lock_guard lock(s.postMutex);
-                posted.swap(s.posted);
-                s.anyPosted.store(false, std::memory_order_relaxed);
-            }
-            for (auto& fn : posted) fn();
-        }
-    }
-
     auto ops = std::move(s.sceneOps);
     s.sceneOps.clear();
     for (auto& op : ops) {
@@ -673,10 +645,53 @@ void World::Frame(float unscaledDelta) {
         }
         op.op->isDone = true;
     }
+}
 
-    FlushDestroyed();
-    CompactEnabled();
-    RunHooks(FramePhase::Render, unscaledDelta);
+// Frame -----------------------------------------------------------------------
+
+// The steady frame (no starts, no disabling, no posted work, no scene loads, nothing
+// destroyed) runs only the hooks and the frame lists; the rest is looked at with one test.
+void World::Frame(float unscaledDelta) {
+    State& s = S();
+    Time::BeginFrame(unscaledDelta);
+    RunHooks(s, FramePhase::Input, unscaledDelta);
+    if (!s.pendingStart.empty()) {
+        Walk walk;
+        RunPendingStartsNow(s);
+    }
+
+    const float step = Time::FixedDeltaTime();
+    s.fixedAccumulator += static_cast<double>(Time::DeltaTime());
+    int steps = 0;
+    // At most 10 steps in one frame, so that a long stall cannot snowball.
+    while (s.fixedAccumulator + 1e-9 >= step && steps < 10) {
+        s.fixedAccumulator -= step;
+        ++steps;
+        Walk walk;
+        ForEachEnabled<kFixedUpdateHook>(s, [](Component& c) { c.FixedUpdate(); });
+        RunHooks(s, FramePhase::FixedStep, step);
+    }
+    if (steps == 10) s.fixedAccumulator = 0.0;
+
+    {
+        Walk walk;
+        ForEachEnabled<kUpdateHook>(s, [](Component& c) { c.Update(); });
+        TickRoutines(s);
+        ForEachEnabled<kLateUpdateHook>(s, [](Component& c) { c.LateUpdate(); });
+    }
+    CompactEnabled(s);
+
+    {
+        Walk walk;
+        RunHooks(s, FramePhase::MainThread, unscaledDelta);
+        if (s.anyPosted.load(std::memory_order_acquire)) RunPosted(s);
+    }
+
+    if (!s.sceneOps.empty()) RunSceneOps();
+
+    if (!s.destroyQueue.empty() || !s.destroyComponents.empty()) FlushDestroyed();
+    CompactEnabled(s);
+    RunHooks(s, FramePhase::Render, unscaledDelta);
 }
 
 // Scenes ----------------------------------------------------------------------

@@ -115,6 +115,8 @@ private:
     static void DestroyObjectNow(SceneObject* obj);
     static void DestroyComponentNow(Component* c);
     static std::unique_ptr<SceneObject> TakeOwnership(SceneObject* obj);
+    /// Runs the loads and unloads queued for the end of the frame.
+    static void RunSceneOps();
 
 public:
     /// Marks a stretch in which engine code walks objects and calls their hooks. Objects

@@ -139,6 +139,9 @@ void Apply(State& s, const RawEvent& e) {
     }
 }
 
+// Moves the fingers on by one frame and applies the queued events to them.
+void ApplyQueued(State& s);
+
 }  // namespace
 
 void Input::EnsureHook() {
@@ -153,13 +156,36 @@ void Input::EnsureHook() {
 void Input::Update() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
-    s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
-    for (ScriptedInput* src : s.flushing)
-        if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
-            src->Flush(frame);
+    // Scripted events are due in few frames: the sources are copied only in those.
+    bool due = false;
+    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
+    if (due) {
+        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+        for (ScriptedInput* src : s.flushing)
+            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+                src->Flush(frame);
+    }
 
-    std::erase_if(s.fingers, [](const Finger& f) { return !Held(f); });
-    for (Finger& f : s.fingers) {
+    if (s.queue.empty() && s.fingers.empty() && s.touches.empty() && !s.held) {
+        // No finger and nothing queued: the frame's state is last frame's, with no edges.
+        s.down = s.up = false;
+    } else {
+        ApplyQueued(s);
+    }
+    // The interface sees this frame's touches before any game code asks about them.
+    if (s.touchListener) s.touchListener(s.touches);
+}
+
+namespace {
+
+void ApplyQueued(State& s) {
+    // One pass: the fingers that ended or were cancelled last frame go (the others keep
+    // their order), and the rest start this frame where they are.
+    const std::size_t n = s.fingers.size();
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        Finger& f = s.fingers[r];
+        if (!Held(f)) continue;
         f.framePos = f.pos;
         if (f.releasePending) {
             f.releasePending = false;
@@ -167,18 +193,25 @@ void Input::Update() {
         } else {
             f.phase = TouchPhase::Stationary;
         }
+        if (w != r) s.fingers[w] = f;
+        ++w;
     }
-    s.applying.clear();
-    s.applying.swap(s.queue);
-    for (const RawEvent& e : s.applying) Apply(s, e);
+    if (w != n) s.fingers.resize(w);
+    if (!s.queue.empty()) {
+        s.applying.clear();
+        s.applying.swap(s.queue);
+        for (const RawEvent& e : s.applying) Apply(s, e);
+    }
 
     const bool wasHeld = s.held;
     s.held = false;
-    s.touches.clear();
+    // Written over in place: a held finger keeps its slot from frame to frame.
+    s.touches.resize(s.fingers.size());
     const Finger* primary = nullptr;
     const Finger* lastLeft = nullptr;
-    for (const Finger& f : s.fingers) {
-        s.touches.push_back({f.id, f.pos, f.pos - f.framePos, f.phase});
+    for (std::size_t i = 0; i < s.fingers.size(); ++i) {
+        const Finger& f = s.fingers[i];
+        s.touches[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
         if (Held(f)) {
             s.held = true;
             if (!primary) primary = &f;
@@ -192,9 +225,9 @@ void Input::Update() {
         s.pointer = primary->pos;
     else if (lastLeft)
         s.pointer = lastLeft->pos;
-    // The interface sees this frame's touches before any game code asks about them.
-    if (s.touchListener) s.touchListener(s.touches);
 }
+
+}  // namespace
 
 void Input::SetTouchListener(std::function<void(const std::vector<Touch>&)> listener) {
     S().touchListener = std::move(listener);

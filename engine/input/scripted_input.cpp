@@ -107,23 +107,29 @@ void ScriptedInput::FocusGained() {
 }
 
 void ScriptedInput::DownAt(std::int64_t frame, std::int64_t finger, Vector2 screen) {
-    Input::EnsureHook();
-    _scheduled.push_back({frame, Kind::Down, finger, screen});
+    Schedule(frame, Kind::Down, finger, screen);
 }
 void ScriptedInput::MoveAt(std::int64_t frame, std::int64_t finger, Vector2 screen) {
-    Input::EnsureHook();
-    _scheduled.push_back({frame, Kind::Move, finger, screen});
+    Schedule(frame, Kind::Move, finger, screen);
 }
 void ScriptedInput::UpAt(std::int64_t frame, std::int64_t finger, Vector2 screen) {
+    Schedule(frame, Kind::Up, finger, screen);
+}
+
+void ScriptedInput::Schedule(std::int64_t frame, Kind kind, std::int64_t finger, Vector2 screen) {
     Input::EnsureHook();
-    _scheduled.push_back({frame, Kind::Up, finger, screen});
+    _scheduled.push_back({frame, kind, finger, screen});
+    _nextDue = std::min(_nextDue, frame);
+}
+
+void ScriptedInput::FindNextDue() {
+    _nextDue = kNever;
+    for (const Scheduled& s : _scheduled) _nextDue = std::min(_nextDue, s.frame);
 }
 
 void ScriptedInput::Flush(std::int64_t frame) {
-    // Most frames have nothing due: look before moving anything.
-    if (std::none_of(_scheduled.begin(), _scheduled.end(),
-                     [frame](const Scheduled& s) { return s.frame <= frame; }))
-        return;
+    // Most frames have nothing due.
+    if (!Due(frame)) return;
     // In the order scheduled; anything overdue goes out too.
     std::vector<Scheduled> due;
     std::erase_if(_scheduled, [&](const Scheduled& s) {
@@ -131,6 +137,7 @@ void ScriptedInput::Flush(std::int64_t frame) {
         due.push_back(s);
         return true;
     });
+    FindNextDue();
     for (const Scheduled& s : due) Send(s.kind, s.finger, s.screen);
 }
 

@@ -41,10 +41,14 @@ public:
     /// Number of scheduled events not yet sent.
     int Pending() const { return static_cast<int>(_scheduled.size()); }
     /// Drops the scheduled events.
-    void ClearSchedule() { _scheduled.clear(); }
+    void ClearSchedule() {
+        _scheduled.clear();
+        _nextDue = kNever;
+    }
     /// Drops the scheduled events of one device finger; the others stay scheduled.
     void ClearSchedule(std::int64_t finger) {
         std::erase_if(_scheduled, [finger](const Scheduled& s) { return s.finger == finger; });
+        FindNextDue();
     }
 
 private:
@@ -56,11 +60,17 @@ private:
         std::int64_t finger;
         Vector2 screen;
     };
+    static constexpr std::int64_t kNever = INT64_MAX;
     void Send(Kind kind, std::int64_t finger, Vector2 screen);
+    void Schedule(std::int64_t frame, Kind kind, std::int64_t finger, Vector2 screen);
+    void FindNextDue();
+    /// Whether anything scheduled is due at the frame.
+    bool Due(std::int64_t frame) const { return _nextDue <= frame; }
     /// Sends what is due at the frame.
     void Flush(std::int64_t frame);
 
     std::vector<Scheduled> _scheduled;
+    std::int64_t _nextDue = kNever;  // the earliest frame in _scheduled; kNever when empty
     bool _mouseHeld = false;
 };
 

@@ -188,16 +188,19 @@ void ParticleSystem::Simulate(float dt) {
         Vector2 gravity{0.0f, -kGravity * _gravityModifier};
         if (_simulationSpace == ESimulationSpace::Local && _gravityModifier != 0.0f)
             gravity = Affine2::FromTransform(GetTransform()).Inverse().ApplyVector(gravity);
+        // In place; the survivors move down only over the dead.
+        const std::size_t n = _particles.size();
         std::size_t w = 0;
-        for (std::size_t r = 0; r < _particles.size(); ++r) {
-            Particle p = _particles[r];
+        for (std::size_t r = 0; r < n; ++r) {
+            Particle& p = _particles[r];
             p.remainingLifetime -= dt;
             if (p.remainingLifetime <= 0.0f) continue;
             p.velocity += gravity * dt;
             p.position += p.velocity * dt;
-            _particles[w++] = p;
+            if (w != r) _particles[w] = p;
+            ++w;
         }
-        _particles.resize(w);
+        if (w != n) _particles.resize(w);
     }
 
     if (!_playing) return;

@@ -24,8 +24,18 @@ void TrailRenderer::Visit(FieldVisitor& v) {
 }
 
 void TrailRenderer::Expire(double now) {
-    while (!_points.empty() && now - _points.front().time > static_cast<double>(_time))
-        _points.pop_front();
+    const std::size_t n = _points.size();
+    std::size_t i = _oldest;
+    while (i < n && now - _points[i].time > static_cast<double>(_time)) ++i;
+    if (i == _oldest) return;
+    if (i == n) {
+        Clear();
+    } else if (i >= n - i) {
+        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(i));
+        _oldest = 0;
+    } else {
+        _oldest = i;
+    }
 }
 
 void TrailRenderer::LateUpdate() {
@@ -33,13 +43,13 @@ void TrailRenderer::LateUpdate() {
     Expire(now);
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
-    if (_points.empty() ||
+    if (_oldest == _points.size() ||
         (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance)
         _points.push_back({p, now});
 }
 
 void TrailRenderer::Draw(const DrawContext& ctx) {
-    if (_points.empty() || _time <= 0.0f) return;
+    if (_oldest == _points.size() || _time <= 0.0f) return;
     const double now = engine::Time::GetTime();
     // Newest first: the object itself leads while emitting, then the points back in time.
     _strip.clear();
@@ -51,7 +61,8 @@ void TrailRenderer::Draw(const DrawContext& ctx) {
             _ages.push_back(0.0f);
         }
     }
-    for (auto it = _points.rbegin(); it != _points.rend(); ++it) {
+    for (auto it = _points.rbegin(); it != _points.rend() - static_cast<std::ptrdiff_t>(_oldest);
+         ++it) {
         float age = static_cast<float>((now - it->time) / static_cast<double>(_time));
         _strip.push_back(it->position);
         _ages.push_back(mathf::Clamp01(age));

@@ -1,6 +1,6 @@
 #pragma once
 // TrailRenderer: a ribbon behind a moving object, fading over its lifetime.
-#include <deque>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/content/type_registry.h"
@@ -45,11 +45,18 @@ public:
     void SetEmitting(bool emitting) { _emitting = emitting; }
 
     /// Removes every recorded point.
-    void Clear() { _points.clear(); }
+    void Clear() {
+        _points.clear();
+        _oldest = 0;
+    }
     /// Recorded points, oldest first.
-    int PositionCount() const { return static_cast<int>(_points.size()); }
-    /// World position of recorded point i (0 is the oldest).
-    Vector2 GetPosition(int i) const { return _points.at(static_cast<std::size_t>(i)).position; }
+    int PositionCount() const { return static_cast<int>(_points.size() - _oldest); }
+    /// World position of recorded point i (0 is the oldest); throws std::out_of_range
+    /// outside 0 <= i < PositionCount().
+    Vector2 GetPosition(int i) const {
+        if (i < 0 || i >= PositionCount()) throw std::out_of_range("TrailRenderer::GetPosition");
+        return _points[_oldest + static_cast<std::size_t>(i)].position;
+    }
 
 private:
     struct Point {
@@ -66,7 +73,10 @@ private:
     float _minVertexDistance = 0.1f;
     bool _emitting = true;
 
-    std::deque<Point> _points;
+    // The recorded points from _oldest on, oldest first; the ones before it have expired
+    // and go when they are half the list (or all of it).
+    std::vector<Point> _points;
+    std::size_t _oldest = 0;
     // Scratch for drawing, kept to avoid allocations each frame.
     std::vector<Vector2> _strip;
     std::vector<float> _widths;

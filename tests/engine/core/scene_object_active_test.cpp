@@ -63,4 +63,56 @@ TEST_F(SceneObjectActiveTest, AChildSwitchedOffDuringItsParentsSwitchOffIsDisabl
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child off", "grandchild off", "parent off"}));
 }
 
+
+// ActiveInHierarchy keeps its parent walk between changes: every change that can alter the
+// answer (an active flag anywhere up the chain, a parent, a scene, destruction) is seen by
+// objects that were asked before it.
+TEST_F(SceneObjectActiveTest, ActiveInHierarchyFollowsEveryChangeAfterBeingAsked) {
+    auto* root = engine::SceneObject::Create("Root");
+    auto* mid = engine::SceneObject::Create("Mid", &root->GetTransform());
+    auto* leaf = engine::SceneObject::Create("Leaf", &mid->GetTransform());
+    auto* other = engine::SceneObject::Create("Other");
+    auto* probe = leaf->AddComponent<Probe>();
+    auto ask = [&] {
+        return std::vector<bool>{root->ActiveInHierarchy(), mid->ActiveInHierarchy(),
+                                 leaf->ActiveInHierarchy(), probe->IsActiveAndEnabled()};
+    };
+    using V = std::vector<bool>;
+    EXPECT_EQ(ask(), (V{true, true, true, true}));
+
+    root->SetActive(false);  // two levels up
+    EXPECT_EQ(ask(), (V{false, false, false, false}));
+    root->SetActive(true);
+    EXPECT_EQ(ask(), (V{true, true, true, true}));
+
+    other->SetActive(false);
+    leaf->GetTransform().SetParent(&other->GetTransform());  // under an inactive parent
+    EXPECT_EQ(ask(), (V{true, true, false, false}));
+    other->SetActive(true);
+    EXPECT_EQ(ask(), (V{true, true, true, true}));
+    other->SetActive(false);
+    leaf->GetTransform().SetParent(nullptr);  // out again, a root of its own
+    EXPECT_EQ(ask(), (V{true, true, true, true}));
+    leaf->GetTransform().SetParent(&mid->GetTransform());
+
+    probe->SetEnabled(false);
+    EXPECT_EQ(ask(), (V{true, true, true, false}));
+    probe->SetEnabled(true);
+
+    // A detached copy is never active; placed in the scene it is.
+    auto* loose = engine::SceneObject::CreateDetached("Loose");
+    auto* looseChild = engine::SceneObject::CreateDetached("LooseChild", &loose->GetTransform());
+    EXPECT_FALSE(looseChild->ActiveInHierarchy());
+    engine::SceneObject::EnterScene({loose});
+    EXPECT_TRUE(looseChild->ActiveInHierarchy());
+
+    // Destroyed at once inside a walk: the memory stays, the answer turns false.
+    {
+        engine::World::Walk walk;
+        engine::SceneObject::DestroyImmediate(mid);
+        EXPECT_EQ(ask(), (V{true, false, false, false}));
+    }
+    EXPECT_TRUE(root->ActiveInHierarchy());
+}
+
 }  // namespace

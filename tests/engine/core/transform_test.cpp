@@ -202,11 +202,43 @@ TEST_F(TransformTest, MovedTransformsComeOnceEachAndNotOnceDestroyed) {
     SceneObject::DestroyImmediate(b);
     EXPECT_EQ(links[1].transform, nullptr) << "a destroyed transform lets its watchers go";
     EXPECT_EQ(Moved(), (std::vector<engine::Transform*>{&c->GetTransform(), &a->GetTransform()}));
+    a->GetTransform().SetLocalPosition({2, 0});  // the list after a hole is whole again
+    EXPECT_EQ(Moved(), std::vector<engine::Transform*>{&a->GetTransform()});
     c->GetTransform().Unwatch(links[3]);
     EXPECT_EQ(c->GetTransform().Watchers(), &links[2]);
     EXPECT_EQ(links[2].next, nullptr);
     a->GetTransform().Unwatch(links[0]);
     c->GetTransform().Unwatch(links[2]);
+}
+
+// A transform changed again before anything read it (still dirty) counts every change and
+// is handed over once; its children follow; a root's position read while dirty is its own.
+TEST_F(TransformTest, ChangesOfAnUnreadTransformAllCountAndReachItsChildren) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* leaf = SceneObject::Create("leaf", &root->GetTransform());
+    engine::Transform& r = root->GetTransform();
+    engine::Transform& l = leaf->GetTransform();
+    l.SetLocalPosition({1, 0});
+    engine::TransformWatch link;
+    r.Watch(link);
+    (void)Moved();
+    const auto rootBefore = r.ChangeCount();
+    const auto leafBefore = l.ChangeCount();
+    r.SetLocalPosition({2, 0});
+    EXPECT_EQ(r.Position(), (Vector2{2, 0}));  // read without the rest of the pose
+    r.SetLocalRotation(90);
+    r.SetPositionAndRotation({5, 5}, 90);
+    EXPECT_EQ(r.ChangeCount(), rootBefore + 3);
+    EXPECT_NE(l.ChangeCount(), leafBefore);
+    EXPECT_EQ(Moved(), std::vector<engine::Transform*>{&r});
+    ExpectNear(l.Position(), {5, 6});
+    EXPECT_FLOAT_EQ(l.Rotation(), 90.0f);
+    const auto leafRead = l.ChangeCount();
+    r.SetLocalScale({2, 2});
+    r.SetLocalPosition({0, 0});
+    EXPECT_NE(l.ChangeCount(), leafRead);
+    ExpectNear(l.Position(), {0, 2});
+    r.Unwatch(link);
 }
 
 class Marker : public engine::Component {};

@@ -217,4 +217,35 @@ TEST_F(InputTest, WorldResetForgetsTheFingers) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+
+// Scheduled events go out in their frame whatever order they were scheduled in; dropping
+// one finger's events leaves the others due, and an event scheduled for a past frame goes
+// out at the next one. The pointer's edges last one frame each.
+TEST_F(InputTest, ScheduledTouchesKeepTheirFramesThroughClearsAndLateScheduling) {
+    script.DownAt(6, 2, {20, 20});
+    script.DownAt(2, 1, {10, 10});
+    script.UpAt(8, 2, {20, 20});
+    script.ClearSchedule(1);  // finger 1 never touches
+    struct Seen {
+        int touches;
+        bool down, held, up;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 10; ++i) {
+        if (Time::FrameCount() == 9) script.DownAt(3, 3, {30, 30});  // overdue: next frame
+        Frame();
+        seen.push_back({Input::TouchCount(), Input::PointerDown(), Input::PointerHeld(),
+                        Input::PointerUp()});
+    }
+    const Seen none{0, false, false, false};
+    EXPECT_EQ(seen, (std::vector<Seen>{none, none, none, none, none,
+                                       {1, true, true, false},    // frame 6: finger 2 down
+                                       {1, false, true, false},   // held
+                                       {1, false, false, true},   // frame 8: up
+                                       none,                      // gone, no edge left
+                                       {1, true, true, false}}));  // frame 10: the late one
+    EXPECT_EQ(script.Pending(), 0);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "render_test_fixture.h"
 
 using namespace engine;
@@ -88,6 +91,27 @@ TEST_F(Trail, DrawsTheGradientTintedByTheColorOverride) {
     Frame();
     EXPECT_EQ(PixelAt({0, 0}), C32(kelvane_test::kGreen));
     EXPECT_EQ(PixelAt({0, 1}), C32(kBackground));
+}
+
+// A trail moving for a long time keeps exactly its live points, oldest first, while the
+// expired ones go a few at a time; out-of-range indices throw.
+TEST_F(Trail, ALongTrailKeepsItsLivePointsInOrder) {
+    trail->SetTime(0.45f);  // points 0, 0.1, ... 0.4 s old live
+    obj->GetTransform().SetPosition({-3, 0});
+    for (int k = 0; k < 40; ++k) {
+        Frame(0.1f);
+        const int live = std::min(k + 1, 5);
+        ASSERT_EQ(trail->PositionCount(), live) << "frame " << k;
+        EXPECT_EQ(trail->GetPosition(0), (Vector2{-3.0f + 0.5f * static_cast<float>(k + 1 - live), 0}));
+        EXPECT_EQ(trail->GetPosition(live - 1), (Vector2{-3.0f + 0.5f * static_cast<float>(k), 0}));
+        MoveBy({0.5f, 0});
+    }
+    EXPECT_THROW(trail->GetPosition(5), std::out_of_range);
+    EXPECT_THROW(trail->GetPosition(-1), std::out_of_range);
+    trail->SetEmitting(false);
+    Frame(0.3f);  // the three oldest expire
+    ASSERT_EQ(trail->PositionCount(), 2);
+    EXPECT_EQ(trail->GetPosition(0), (Vector2{16.0f, 0}));
 }
 
 }  // namespace
