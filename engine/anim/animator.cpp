@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/anim_asset_source.h"
 #include "engine/anim/animation_event_receiver.h"
@@ -262,6 +263,7 @@ bool Animator::MakePlan() {
     _planClip = clip;
     _planSpeed = state.speed;
     _planLength = _lengths[at];
+    _planLengthD = _planLength;
     // A looping clip without events raises nothing however far it plays (the walk would
     // find nothing to call); nor does a non-looping clip once past its end.
     if (!clip || (state.loop && !clip->events.empty()))
@@ -274,6 +276,36 @@ bool Animator::MakePlan() {
         _planExits = _triggered[at] ? Exits::Triggered : Exits::Any;
     _planSamples = clip && !(clip->poses.empty() && clip->curves.empty() && clip->colors.empty());
     _planOneCurve = clip && clip->curves.size() == 1 && clip->poses.empty() && clip->colors.empty();
+    _planEventsFrom = std::numeric_limits<double>::infinity();
+    _planEventsTo = -std::numeric_limits<double>::infinity();
+    if (clip)
+        for (const AnimationEvent& e : clip->events) {
+            const double t = e.time;
+            if (std::isnan(t)) {  // such an event fires on every step of the walk
+                _planEventsFrom = -std::numeric_limits<double>::infinity();
+                _planEventsTo = std::numeric_limits<double>::infinity();
+                break;
+            }
+            _planEventsFrom = std::min(_planEventsFrom, t);
+            _planEventsTo = std::max(_planEventsTo, t);
+        }
+    // Past its end a played-out clip is sampled at exactly its length.
+    if (_planMode == Mode::Hold && _planOneCurve && _planLength > 0.0f)
+        _planEndValue = clip->curves[0].curve.Evaluate(_planLength);
+    _planDirect = false;
+    _direct.hierarchy = ~std::uint64_t{0};
+    if (_planMode == Mode::Loop && _planOneCurve) {
+        const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
+        if (keys.size() == 2 && keys[0].interpolation == EInterpolation::Linear &&
+            keys[0].time >= 0.0f && keys[1].time <= _planLength && keys[1].time - keys[0].time > 0.0f) {
+            _planDirect = true;
+            _direct.t0 = keys[0].time;
+            _direct.t1 = keys[1].time;
+            _direct.dt = keys[1].time - keys[0].time;
+            _direct.v0 = keys[0].value;
+            _direct.dv = keys[1].value - keys[0].value;
+        }
+    }
     _planEntry = _entry;
     return true;
 }
@@ -285,27 +317,64 @@ void Animator::Advance(float seconds) {
     if (_planMode == Mode::Loop) {
         _time += step;
         if (MayTransition() && TakeTransition()) return;
-        if (_planOneCurve) {
+        if (_planDirect) {
+            // The plan's length is above 0, and a time between the keys is one the clamp
+            // leaves and the curve's two-key span takes.
+            const float t = static_cast<float>(CycleTime(_time, _planLengthD, _cycle));
+            if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
+                t < _direct.t1) {
+                const float s = (t - _direct.t0) / _direct.dt;
+                const float value = _direct.v0 + _direct.dv * s;
+                if (_direct.target.channel == AnimatedProperty::ETransformChannel::Rotation)
+                    return _direct.target.object->GetTransform().SetLocalRotation(value);
+                return ClipBinding::ApplyFloat(_direct.target, value);
+            }
+            if (t >= 0.0f && t <= _planLength) {
+                _binding.SampleCurve(*_planClip, Owner(), t);
+                return NoteDirect();
+            }
+        } else if (_planOneCurve) {
             // SampleLooping with what the plan knows: one curve, and a time that the clamp
             // leaves as it is (all but a non-finite one).
             const float length = _planLength;
-            const double len = length;
+            const double len = _planLengthD;
             const float t = static_cast<float>(len > 0.0 ? CycleTime(_time, len, _cycle) : _time);
             if (t >= 0.0f && t <= length) return _binding.SampleCurve(*_planClip, Owner(), t);
         }
         if (_planSamples) SampleLooping(*_planClip, _planLength);
         return;
     }
-    // Past the end, as the walk measures it, a non-looping clip is only applied.
-    const double length = _planLength;
-    if (_planMode == Mode::Hold && (length <= 0.0 ? _time > 0.0 : _time >= length)) {
-        _time += step;
-        if (MayTransition() && TakeTransition()) return;
-        if (_planSamples)
-            _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
-        return;
+    if (_planMode == Mode::Hold) {
+        const double length = _planLengthD;
+        // Past the end, as the walk measures it, a non-looping clip is only applied.
+        if (length <= 0.0 ? _time > 0.0 : _time >= length) {
+            _time += step;
+            if (MayTransition() && TakeTransition()) return;
+            if (_planOneCurve && length > 0.0)
+                return _binding.ApplyCurve(*_planClip, Owner(), _planEndValue);
+            if (_planSamples)
+                _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
+            return;
+        }
+        // Short of the end, a step that passes no event raises nothing either.
+        const double to = _time + step;
+        if (to < length && (to <= _planEventsFrom || _time > _planEventsTo)) {
+            _time = to;
+            if (MayTransition() && TakeTransition()) return;
+            if (_planSamples)
+                _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
+            return;
+        }
     }
     AdvanceWalking(_active->states[static_cast<std::size_t>(_state)], _planClip, step);
+}
+
+// Apart from Advance: it runs when the binding looked its targets up again.
+[[gnu::noinline]] void Animator::NoteDirect() {
+    std::uint64_t hierarchy = 0;
+    const ClipBinding::Target* target = _binding.FoundCurveTarget(*_planClip, Owner(), &hierarchy);
+    _direct.hierarchy = target ? hierarchy : ~std::uint64_t{0};
+    if (target) _direct.target = *target;
 }
 
 // Apart from Advance, which most updates leave early: its locals would cost them all.

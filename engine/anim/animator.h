@@ -160,12 +160,31 @@ private:
     };
     std::uint64_t _planEntry = ~std::uint64_t{0};  // the _entry planned for; never a real one
     const AnimationClip* _planClip = nullptr;      // the state's clip (Loop and Hold)
-    float _planSpeed = 1.0f;                       // the state's speed
+    double _planSpeed = 1.0;                       // the state's speed
     float _planLength = 0.0f;                      // the clip's Length()
+    double _planLengthD = 0.0;                     // the same, as a double
     Mode _planMode = Mode::Walk;
     Exits _planExits = Exits::None;
     bool _planSamples = false;  // the clip has tracks to apply
     bool _planOneCurve = false;  // its only track is one curve
+    // Hold: the first and last time of the clip's events (seconds; -inf and +inf when one
+    // is not a number), so a step that passes none needs no walk.
+    double _planEventsFrom = 0.0, _planEventsTo = 0.0;
+    float _planEndValue = 0.0f;  // Hold, one curve, Length() > 0: its value at the end
+    // Loop, one curve of two keys, linear, within [0, Length()]: applied straight to its
+    // target, the sum of Between worked out in the same operations.
+    bool _planDirect = false;
+    struct Direct {
+        float t0 = 0.0f, t1 = 0.0f;  // the keys' times: only a time between them
+        float dt = 0.0f;             // t1 - t0
+        float v0 = 0.0f, dv = 0.0f;  // the first value, and the second minus it
+        ClipBinding::Target target;  // what _binding found for the curve
+        // The Transform::HierarchyChanges() for which target is still right; never a real
+        // one while unknown.
+        std::uint64_t hierarchy = ~std::uint64_t{0};
+    } _direct;
+    /// Takes the binding's target for _direct after a sample of the looping curve.
+    void NoteDirect();
     CycleGuess _cycle;          // the cycle of the looping clip last applied
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;

@@ -40,10 +40,17 @@ public:
         if (target.object && target.floatSetter)
             ApplyFloat(target, clip.curves[0].curve.Evaluate(t));
     }
+    /// SampleCurve with the curve's value at the time already worked out (a played-out
+    /// clip holds one value).
+    [[gnu::always_inline]] void ApplyCurve(const AnimationClip& clip, SceneObject& root, float value) {
+        if (!Current(clip, root, 1)) Bind(clip, root);
+        const Target& target = _targets[0];
+        if (target.object && target.floatSetter) ApplyFloat(target, value);
+    }
     /// Forgets the targets; the next Sample looks them up.
     void Reset();
 
-private:
+    /// What a curve drives: the object, its property's setter and the transform value it is.
     struct Target {
         SceneObject* object = nullptr;  // nullptr: no such object below the root
         const AnimatedProperty::FloatSetter* floatSetter = nullptr;
@@ -51,9 +58,18 @@ private:
         // The built-in transform value floatSetter sets, applied without calling it.
         AnimatedProperty::ETransformChannel channel = AnimatedProperty::ETransformChannel::None;
     };
-    bool Current(const AnimationClip& clip, const SceneObject& root, std::size_t tracks) const {
-        return _clip == &clip && _root == &root && _hierarchy == Transform::HierarchyChanges() &&
-               _registrations == AnimatedProperty::Registrations() && _targets.size() == tracks;
+    /// The target of a one-curve clip bound below root by the last sample, when both its
+    /// object and its setter were found (else nullptr). It stays the one a sample would use
+    /// while Transform::HierarchyChanges() equals *hierarchy: a later registration cannot
+    /// replace a setter already found.
+    const Target* FoundCurveTarget(const AnimationClip& clip, const SceneObject& root,
+                                   std::uint64_t* hierarchy) const {
+        if (_clip != &clip || _root != &root || _targets.size() != 1 || clip.curves.size() != 1)
+            return nullptr;
+        const Target& target = _targets[0];
+        if (!target.object || !target.floatSetter) return nullptr;
+        *hierarchy = _hierarchy;
+        return &target;
     }
     /// What the target's float setter does with the value (object and setter present).
     static void ApplyFloat(const Target& target, float value) {
@@ -63,6 +79,12 @@ private:
             AnimatedProperty::ApplyChannel(target.object->GetTransform(), target.channel, value);
         else
             (*target.floatSetter)(*target.object, value);
+    }
+
+private:
+    bool Current(const AnimationClip& clip, const SceneObject& root, std::size_t tracks) const {
+        return _clip == &clip && _root == &root && _hierarchy == Transform::HierarchyChanges() &&
+               _registrations == AnimatedProperty::Registrations() && _targets.size() == tracks;
     }
     void Bind(const AnimationClip& clip, SceneObject& root);
     /// Sample of any clip, at a time already clamped.
