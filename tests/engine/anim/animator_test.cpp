@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/anim/anim_asset_source.h"
 #include "engine/anim/animated_property.h"
 #include "engine/anim/animation_event_receiver.h"
+#include "engine/anim/playhead.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -566,6 +568,47 @@ TEST_F(AnimatorTest, OneCurveLoopFindsItsTargetAgain) {
     }));
     a->Advance(0.25f);
     EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+// A non-looping clip raises, step by step, exactly what a walk of the playhead passes
+// (a step that passes none is not walked), then holds its end value.
+TEST_F(AnimatorTest, NonLoopingClipRaisesWhatTheWalkPasses) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> eventSets = {
+        {}, {0.0f}, {0.3f, 0.3f, 0.9f}, {1.0f, 1.5f}, {nan, 0.5f}, {0.5f, nan}};
+    const float steps[] = {0.0f, 1.0f / 60.0f, 0.1f, 0.0f, 0.25f, 1.0f / 30.0f, 0.3f, 0.5f, 0.2f};
+    for (const std::vector<float>& times : eventSets) {
+        AnimationClip clip = Slide(1.0f, 8.0f);
+        for (std::size_t i = 0; i < times.size(); ++i)
+            clip.events.push_back({times[i], "e" + std::to_string(i)});
+        AnimatorController c;
+        c.states = {State("fill", clip)};
+        Animator* a = Make(c);
+        std::vector<std::string> raised;
+        a->OnAnimationEvent.Subscribe([&](const std::string& n) { raised.push_back(n); });
+        double time = 0.0;
+        for (float dt : steps) {
+            std::vector<std::string> want;
+            engine::WalkPlayhead(
+                time, time + dt, 1.0, false, clip.events,
+                [&](const engine::AnimationEvent& e) {
+                    want.push_back(e.name);
+                    return true;
+                },
+                [] { return true; });
+            time += dt;
+            raised.clear();
+            a->Advance(dt);
+            ASSERT_EQ(raised, want) << times.size() << " events, at " << time;
+            ASSERT_FLOAT_EQ(X(a), clip.curves[0].curve.Evaluate(std::min(static_cast<float>(time), 1.0f)));
+        }
+        EXPECT_EQ(finished.size(), 1u);
+        finished.clear();
+        a->Owner().GetTransform().SetLocalPosition({-1.0f, 0.0f});
+        a->Advance(0.1f);
+        EXPECT_EQ(X(a), 8.0f);
+        SceneObject::DestroyImmediate(&a->Owner());
+    }
 }
 
 TEST_F(AnimatorTest, IsRegisteredForContent) {
