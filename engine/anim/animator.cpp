@@ -314,36 +314,48 @@ void Animator::Advance(float seconds) {
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
-    if (_planMode == Mode::Loop) {
-        _time += step;
-        if (MayTransition() && TakeTransition()) return;
-        if (_planDirect) {
-            // The plan's length is above 0, and a time between the keys is one the clamp
-            // leaves and the curve's two-key span takes.
-            const float t = static_cast<float>(CycleTime(_time, _planLengthD, _cycle));
-            if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
-                t < _direct.t1) {
-                const float s = (t - _direct.t0) / _direct.dt;
-                const float value = _direct.v0 + _direct.dv * s;
-                if (_direct.target.channel == AnimatedProperty::ETransformChannel::Rotation)
-                    return _direct.target.object->GetTransform().SetLocalRotation(value);
-                return ClipBinding::ApplyFloat(_direct.target, value);
-            }
-            if (t >= 0.0f && t <= _planLength) {
-                _binding.SampleCurve(*_planClip, Owner(), t);
-                return NoteDirect();
-            }
-        } else if (_planOneCurve) {
-            // SampleLooping with what the plan knows: one curve, and a time that the clamp
-            // leaves as it is (all but a non-finite one).
-            const float length = _planLength;
-            const double len = _planLengthD;
-            const float t = static_cast<float>(len > 0.0 ? CycleTime(_time, len, _cycle) : _time);
-            if (t >= 0.0f && t <= length) return _binding.SampleCurve(*_planClip, Owner(), t);
+    if (_planMode != Mode::Loop) return AdvanceOnce(step);
+    _time += step;
+    if (MayTransition() && TakeTransition()) return;
+    if (_planDirect) {
+        // The plan's length is above 0, and a time between the keys is one the clamp
+        // leaves and the curve's two-key span takes.
+        const float t = static_cast<float>(CycleTime(_time, _planLengthD, _cycle));
+        if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
+            t < _direct.t1) {
+            const float s = (t - _direct.t0) / _direct.dt;
+            const float value = _direct.v0 + _direct.dv * s;
+            if (_direct.target.channel == AnimatedProperty::ETransformChannel::Rotation)
+                return _direct.target.object->GetTransform().SetLocalRotation(value);
+            return ClipBinding::ApplyFloat(_direct.target, value);
         }
-        if (_planSamples) SampleLooping(*_planClip, _planLength);
-        return;
+        return SampleDirectAnew(t);
     }
+    if (_planSamples) SampleLoopingPlanned();
+}
+
+// Apart from Advance, as are the two below: the steady loop would pay for their locals.
+[[gnu::noinline]] void Animator::SampleDirectAnew(float t) {
+    if (t >= 0.0f && t <= _planLength) {
+        _binding.SampleCurve(*_planClip, Owner(), t);
+        return NoteDirect();
+    }
+    SampleLooping(*_planClip, _planLength);
+}
+
+[[gnu::noinline]] void Animator::SampleLoopingPlanned() {
+    if (_planOneCurve) {
+        // SampleLooping with what the plan knows: one curve, and a time that the clamp
+        // leaves as it is (all but a non-finite one).
+        const float length = _planLength;
+        const double len = _planLengthD;
+        const float t = static_cast<float>(len > 0.0 ? CycleTime(_time, len, _cycle) : _time);
+        if (t >= 0.0f && t <= length) return _binding.SampleCurve(*_planClip, Owner(), t);
+    }
+    SampleLooping(*_planClip, _planLength);
+}
+
+[[gnu::noinline]] void Animator::AdvanceOnce(double step) {
     if (_planMode == Mode::Hold) {
         const double length = _planLengthD;
         // Past the end, as the walk measures it, a non-looping clip is only applied.
@@ -369,7 +381,7 @@ void Animator::Advance(float seconds) {
     AdvanceWalking(_active->states[static_cast<std::size_t>(_state)], _planClip, step);
 }
 
-// Apart from Advance: it runs when the binding looked its targets up again.
+// It runs when the binding looked its targets up again.
 [[gnu::noinline]] void Animator::NoteDirect() {
     std::uint64_t hierarchy = 0;
     const ClipBinding::Target* target = _binding.FoundCurveTarget(*_planClip, Owner(), &hierarchy);

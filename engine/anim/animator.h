@@ -126,6 +126,13 @@ private:
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
     void AdvanceWalking(const AnimatorState& state, const AnimationClip* clip, double step);
+    /// The rest of Advance for a state that does not loop (or has no plain loop).
+    void AdvanceOnce(double step);
+    /// Advance's sample of a _planDirect loop at the wrapped time t when _direct cannot
+    /// apply it (target not known for this hierarchy, a time outside the keys).
+    void SampleDirectAnew(float t);
+    /// Advance's sample of a looping state with tracks that is not _planDirect.
+    void SampleLoopingPlanned();
     const AnimationClip* ClipOf(int state) const;
     bool Loops() const;
     void DeliverEvent(std::string name);  // a copy: listeners may replace the clip
