@@ -299,6 +299,7 @@ bool Animator::MakePlan() {
         if (keys.size() == 2 && keys[0].interpolation == EInterpolation::Linear &&
             keys[0].time >= 0.0f && keys[1].time <= _planLength && keys[1].time - keys[0].time > 0.0f) {
             _planDirect = true;
+            _planCycle = CycleGuess{};
             _direct.t0 = keys[0].time;
             _direct.t1 = keys[1].time;
             _direct.dt = keys[1].time - keys[0].time;
@@ -320,7 +321,7 @@ void Animator::Advance(float seconds) {
     if (_planDirect) {
         // The plan's length is above 0, and a time between the keys is one the clamp
         // leaves and the curve's two-key span takes.
-        const float t = static_cast<float>(CycleTime(_time, _planLengthD, _cycle));
+        const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
         if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
             t < _direct.t1) {
             const float s = (t - _direct.t0) / _direct.dt;

@@ -193,6 +193,7 @@ private:
     /// Takes the binding's target for _direct after a sample of the looping curve.
     void NoteDirect();
     CycleGuess _cycle;          // the cycle of the looping clip last applied
+    CycleGuess _planCycle;      // _planDirect: the cycle of the plan's own length
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
     double _time = 0.0;

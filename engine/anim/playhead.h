@@ -30,13 +30,16 @@ struct CycleGuess {
     double error = 0.0;   ///< whole cycles × length - start, exactly
     /// The times t for which t - start is exact: [start / 2, 2 × start] (Sterbenz), or every
     /// positive one for a start of 0.
-    double low = 0.0, high = 0.0;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();  ///< none while no cycle is known
 };
 
 /// CycleTime(t, length), remembering the cycle found in the guess (see below). Apart: it
 /// runs once a cycle, the guess every step.
 [[gnu::noinline]] inline double CycleTimeAnew(double t, double length, CycleGuess& guess) {
     guess.length = 0.0;
+    guess.low = std::numeric_limits<double>::infinity();
+    guess.high = -std::numeric_limits<double>::infinity();
     // Beyond this the cycles are not counted (the product's error may not be representable,
     // or fmod answers).
     if (!(t >= 0.0 && t < length * 4.0e15 && length >= 0x1p-900)) return CycleTime(t, length);
@@ -65,6 +68,16 @@ struct CycleGuess {
 /// otherwise) and is then exact.
 inline double CycleTime(double t, double length, CycleGuess& guess) {
     if (length == guess.length && t >= guess.low && t <= guess.high) {
+        const double r = (t - guess.start) - guess.error;
+        if (r >= 0.0 && r < length) return r;
+    }
+    return CycleTimeAnew(t, length, guess);
+}
+
+/// CycleTime(t, length, guess) for a guess given no other length since it was made (a
+/// looping state's own): the length is not compared, as no other one filled the bounds.
+inline double CycleTimeOfLength(double t, double length, CycleGuess& guess) {
+    if (t >= guess.low && t <= guess.high) {
         const double r = (t - guess.start) - guess.error;
         if (r >= 0.0 && r < length) return r;
     }

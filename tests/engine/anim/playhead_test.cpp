@@ -38,14 +38,18 @@ namespace {
 // and with the length switched under it.
 TEST(CycleTime, GuessingGivesTheSameBits) {
     for (const double length : {1.6, 0.1, 1.0 / 3.0, 7.0, 0.016666668, 1e-3, 1e-300}) {
-        engine::CycleGuess guess;
+        engine::CycleGuess guess, own;  // own: only ever given this length
         auto expectSame = [&](double t) {
             const double want = engine::CycleTime(t, length);
-            const double got = engine::CycleTime(t, length, guess);
-            ASSERT_EQ(std::signbit(got), std::signbit(want)) << length << " " << t;
-            if (std::isnan(want)) ASSERT_TRUE(std::isnan(got));
-            else ASSERT_EQ(got, want) << length << " " << t;
+            for (const double got :
+                 {engine::CycleTime(t, length, guess), engine::CycleTimeOfLength(t, length, own)}) {
+                ASSERT_EQ(std::signbit(got), std::signbit(want)) << length << " " << t;
+                if (std::isnan(want)) ASSERT_TRUE(std::isnan(got));
+                else ASSERT_EQ(got, want) << length << " " << t;
+            }
         };
+        expectSame(-0.0);  // first, on a guess that knows no cycle yet
+        expectSame(0.0);
         double t = 0.0;
         for (int i = 0; i < 20000; ++i) {
             t += i % 7 == 0 ? 1.0 / 60.0 : 0.0173 * (i % 5);
