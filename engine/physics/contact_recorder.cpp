@@ -138,6 +138,7 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
     _deliverIndex = 0;
 
     // Pairs a rebuild before this step left apart and that did not touch again end now.
+    if (_suspended.empty()) return;  // the usual case: no rebuild left any apart
     std::vector<std::shared_ptr<Pair>> ended, kept;
     for (auto& p : _suspended) {
         if (!p->suspended) continue;

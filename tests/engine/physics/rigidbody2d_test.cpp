@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
@@ -150,6 +152,41 @@ TEST_F(Rigidbody2DTest, LeverTurnsTheShortWayAcrossZero) {
     EXPECT_NEAR(mathf::DeltaAngle(lever->GetTransform().Rotation(), 10.0f), 0.0f, 1e-3f);
     EXPECT_NEAR(lever->GetTransform().Rotation(), 370.0f, 1e-3f);  // 20 degrees, not 340
 }
+
+// The turn a MoveRotation asks of the solver is the shortest one, bit for bit as
+// mathf::DeltaAngle gives it, from within a turn as from many turns away (and on both sides
+// of the half turn, where the rounding of the difference decides).
+struct TurnCase {
+    float from, to;  // degrees
+};
+class MoveRotationTurnTest : public PhysicsTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(MoveRotationTurnTest, AngularVelocityIsTheShortestTurnOverTheStep) {
+    const TurnCase tc = GetParam();
+    auto* lever = Box({0, 0}, {4, 0.2f}, tc.from, "Lever");
+    Rigidbody2D* rb = lever->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    const float dt = Time::FixedDeltaTime();
+    const float current = rb->Body()->GetAngle();
+    const float expected = mathf::DeltaAngle(current * kRad2Deg, tc.to) * kDeg2Rad / dt;
+    float seen = 0.0f;
+    PhysicsWorld::SetStepWatch([&] { seen = rb->Body()->GetAngularVelocity(); }, nullptr);
+    rb->MoveRotation(tc.to);
+    Steps(1);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(seen), std::bit_cast<std::uint32_t>(expected))
+        << seen << " vs " << expected;
+    EXPECT_EQ(rb->Body()->GetAngularVelocity(), 0.0f);  // the move lasts one step
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, MoveRotationTurnTest,
+                         ::testing::Values(TurnCase{0, 30}, TurnCase{30, 0}, TurnCase{350, 10},
+                                           TurnCase{10, 350}, TurnCase{0, 180}, TurnCase{0, -180},
+                                           TurnCase{0, 359.99f}, TurnCase{0, -359.99f},
+                                           TurnCase{0, 360}, TurnCase{0, -360}, TurnCase{0, 0},
+                                           TurnCase{-0.0f, 0}, TurnCase{12.5f, 12.5f},
+                                           TurnCase{0, 725}, TurnCase{0, -1085.5f},
+                                           TurnCase{720, 1}, TurnCase{-540, 179.999f},
+                                           TurnCase{1e6f, 3}, TurnCase{45, 225.00002f}));
 
 TEST_F(Rigidbody2DTest, FastSmallBulletDoesNotPassAThinWall) {
     SceneObject* ball = Ball({0, 0}, 0.1f);
