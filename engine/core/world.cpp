@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -399,7 +398,10 @@ void World::DestroyObjectNow(SceneObject* obj) {
     std::vector<SceneObject*> tree;
     CollectSubtree(*obj, tree);
     std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
-    const std::unordered_set<const SceneObject*> inTree(tree.begin(), tree.end());
+    // The tree's members, sorted, for the late-children test below; sorted only when a
+    // freed object still has children (children are freed before their parents, so only
+    // a child added by a hook is left then).
+    bool treeSorted = false;
     // 1. OnDisable for everything still enabled, top-down.
     for (auto& r : refs) {
         SceneObject* o = r.Get();
@@ -433,10 +435,16 @@ void World::DestroyObjectNow(SceneObject* obj) {
             StopRoutines(*c);
         }
         // A hook may have added children late; detach them so they become roots.
-        std::vector<Transform*> late = o->GetTransform().Children();
-        for (Transform* ch : late) {
-            if (!inTree.count(&ch->Owner()))
-                ch->SetParent(nullptr);
+        if (!o->GetTransform().Children().empty()) {
+            if (!treeSorted) {
+                std::sort(tree.begin(), tree.end(), std::less<>{});
+                treeSorted = true;
+            }
+            std::vector<Transform*> late = o->GetTransform().Children();
+            for (Transform* ch : late) {
+                if (!std::binary_search(tree.begin(), tree.end(), &ch->Owner(), std::less<>{}))
+                    ch->SetParent(nullptr);
+            }
         }
         o->GetTransform().DetachFromParent();
         for (auto& c : o->_components) {
