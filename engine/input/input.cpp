@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// Reaches the primary pointer's flags, which only the input may change.
+struct InputFlags {
+    static bool& Held() { return Input::s_held; }
+    static bool& Down() { return Input::s_down; }
+    static bool& Up() { return Input::s_up; }
+};
+
 namespace {
 
 struct RawEvent {
@@ -49,7 +56,6 @@ struct State {
     std::vector<RawEvent> queue;
     std::vector<Finger> fingers;  // in the order they went down
     std::vector<Touch> touches;
-    bool held = false, down = false, up = false;
     Vector2 pointer;
     std::function<bool(int)> provider;
     std::function<void(const std::vector<Touch>&)> touchListener;
@@ -71,7 +77,7 @@ void ClearFrameState() {
     s.queue.clear();
     s.fingers.clear();
     s.touches.clear();
-    s.held = s.down = s.up = false;
+    InputFlags::Held() = InputFlags::Down() = InputFlags::Up() = false;
     s.pointer = {};
 }
 
@@ -134,7 +140,7 @@ void Apply(State& s, const RawEvent& e) {
             }
             break;
         case RawEvent::Kind::Hover:
-            if (!s.held) s.pointer = e.pos;
+            if (!InputFlags::Held()) s.pointer = e.pos;
             break;
     }
 }
@@ -166,9 +172,9 @@ void Input::Update() {
                 src->Flush(frame);
     }
 
-    if (s.queue.empty() && s.fingers.empty() && s.touches.empty() && !s.held) {
+    if (s.queue.empty() && s.fingers.empty() && s.touches.empty() && !InputFlags::Held()) {
         // No finger and nothing queued: the frame's state is last frame's, with no edges.
-        s.down = s.up = false;
+        InputFlags::Down() = InputFlags::Up() = false;
     } else {
         ApplyQueued(s);
     }
@@ -203,8 +209,8 @@ void ApplyQueued(State& s) {
         for (const RawEvent& e : s.applying) Apply(s, e);
     }
 
-    const bool wasHeld = s.held;
-    s.held = false;
+    const bool wasHeld = InputFlags::Held();
+    InputFlags::Held() = false;
     // Written over in place: a held finger keeps its slot from frame to frame.
     s.touches.resize(s.fingers.size());
     const Finger* primary = nullptr;
@@ -213,14 +219,14 @@ void ApplyQueued(State& s) {
         const Finger& f = s.fingers[i];
         s.touches[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
         if (Held(f)) {
-            s.held = true;
+            InputFlags::Held() = true;
             if (!primary) primary = &f;
         } else {
             lastLeft = &f;
         }
     }
-    s.down = s.held && !wasHeld;
-    s.up = wasHeld && !s.held;
+    InputFlags::Down() = InputFlags::Held() && !wasHeld;
+    InputFlags::Up() = wasHeld && !InputFlags::Held();
     if (primary)
         s.pointer = primary->pos;
     else if (lastLeft)
@@ -294,15 +300,6 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::Touches() {
     return S().touches;
-}
-bool Input::PointerDown() {
-    return S().down;
-}
-bool Input::PointerHeld() {
-    return S().held;
-}
-bool Input::PointerUp() {
-    return S().up;
 }
 Vector2 Input::PointerPosition() {
     return S().pointer;

@@ -41,11 +41,11 @@ public:
     static const std::vector<Touch>& Touches();
 
     /// True in the frame the primary pointer went down.
-    static bool PointerDown();
+    static bool PointerDown() { return s_down; }
     /// True while the primary pointer is held.
-    static bool PointerHeld();
+    static bool PointerHeld() { return s_held; }
     /// True in the frame the primary pointer was released (or cancelled).
-    static bool PointerUp();
+    static bool PointerUp() { return s_up; }
     /// The primary pointer's screen position (pixels, origin bottom-left).
     static Vector2 PointerPosition();
 
@@ -68,6 +68,10 @@ public:
 
 private:
     friend class ScriptedInput;
+    friend struct InputFlags;
+    // The primary pointer's flags of the current frame, kept here so that the game code
+    // reading them every frame needs no call.
+    static inline bool s_held = false, s_down = false, s_up = false;
     static void AddSource(ScriptedInput* source);
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
