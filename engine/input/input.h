@@ -38,7 +38,7 @@ public:
     static int TouchCount();
     /// The finger at index i, 0 <= i < TouchCount(); outside that, a touch with finger id -1.
     static Touch GetTouch(int index);
-    static const std::vector<Touch>& Touches();
+    static const std::vector<Touch>& Touches() { return s_touches; }
 
     /// True in the frame the primary pointer went down.
     static bool PointerDown() { return s_down; }
@@ -68,10 +68,13 @@ public:
 
 private:
     friend class ScriptedInput;
-    friend struct InputFlags;
+    friend struct InputFrame;
     // The primary pointer's flags of the current frame, kept here so that the game code
     // reading them every frame needs no call.
     static inline bool s_held = false, s_down = false, s_up = false;
+    // The current frame's touches, here for the same reason (constant-initialised, so it
+    // outlives every object made at run time).
+    static inline std::vector<Touch> s_touches;
     static void AddSource(ScriptedInput* source);
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
