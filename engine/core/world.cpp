@@ -72,6 +72,9 @@ struct State {
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> destroyComponents;
     std::vector<RoutineEntry> routines;
+    // Set when an entry of routines may have lost its coroutine (ended, stopped, or just
+    // started): the tick then sweeps such entries out; in other frames it has none to look for.
+    bool routinesToSweep = false;
     RoutineHandle nextRoutine = 0;
     // One list per phase, in the order added; held by pointer: a running hook never moves.
     std::vector<std::unique_ptr<Hook>> hooks[kPhases];
@@ -289,6 +292,7 @@ void World::Reset() {
     for (auto& r : s.routines)
         if (r.h) r.h.destroy();
     s.routines.clear();
+    s.routinesToSweep = false;
     DropHooks([](const Hook&) { return true; });
     s.sceneOps.clear();
     s.loader = nullptr;
@@ -533,6 +537,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     State& s = S();
     RoutineHandle id = ++s.nextRoutine;
     s.routines.push_back({&owner, owner.Life(), routine.Release(), id, Time::FrameCount()});
+    s.routinesToSweep = true;  // it may end (or be stopped) before it is first ticked
     std::size_t idx = s.routines.size() - 1;
     s.routines[idx].running = true;
     Routine::Handle h = s.routines[idx].h;
@@ -550,23 +555,27 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::StopRoutine(Component& owner, RoutineHandle id) {
-    for (auto& r : S().routines) {
+    State& s = S();
+    for (auto& r : s.routines) {
         if (r.id != id || r.owner != &owner || !r.h) continue;
         r.stopped = true;
         if (!r.running) {
             r.h.destroy();
             r.h = {};
+            s.routinesToSweep = true;
         }
     }
 }
 
 void World::StopRoutines(Component& owner) {
-    for (auto& r : S().routines) {
+    State& s = S();
+    for (auto& r : s.routines) {
         if (r.owner != &owner || !r.h) continue;
         r.stopped = true;
         if (!r.running) {
             r.h.destroy();
             r.h = {};
+            s.routinesToSweep = true;
         }
     }
 }
@@ -578,6 +587,16 @@ int World::CountRoutines(const Component& owner) {
 }
 
 namespace {
+// Apart from the tick: routines end in few frames.
+[[gnu::noinline]] void SweepRoutines(State& s) {
+    s.routinesToSweep = false;
+    std::erase_if(s.routines, [&s](const RoutineEntry& r) {
+        if (r.h || !r.running) return !r.h;
+        s.routinesToSweep = true;  // still running: swept when it returns
+        return false;
+    });
+}
+
 void TickRoutines(State& s) {
     const std::size_t n = s.routines.size();
     if (n == 0) return;
@@ -596,9 +615,10 @@ void TickRoutines(State& s) {
         if (done || after.stopped) {
             after.h.destroy();
             after.h = {};
+            s.routinesToSweep = true;
         }
     }
-    std::erase_if(s.routines, [](const RoutineEntry& r) { return !r.h && !r.running; });
+    if (s.routinesToSweep) SweepRoutines(s);
 }
 
 // Apart from the frame: components wait for Start only in the frames after they came.
