@@ -74,7 +74,7 @@ private:
     static inline bool s_held = false, s_down = false, s_up = false;
     // The current frame's touches, here for the same reason (constant-initialised, so it
     // outlives every object made at run time).
-    static inline std::vector<Touch> s_touches;
+    static constinit inline std::vector<Touch> s_touches;
     static void AddSource(ScriptedInput* source);
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
