@@ -41,7 +41,8 @@ public:
     Vector2 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector2 s);
 
-    Vector2 Position() const {
+    // Always inline: the size-built game and render code read it every frame.
+    [[gnu::always_inline]] Vector2 Position() const {
         if (!_dirty) return {_world.tx, _world.ty};
         if (!_parent) return _localPosition;  // a root's world position is its own
         const WorldPose& w = Recompute();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -73,6 +72,9 @@ struct State {
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> destroyComponents;
     std::vector<RoutineEntry> routines;
+    // Set when an entry of routines may have lost its coroutine (ended, stopped, or just
+    // started): the tick then sweeps such entries out; in other frames it has none to look for.
+    bool routinesToSweep = false;
     RoutineHandle nextRoutine = 0;
     // One list per phase, in the order added; held by pointer: a running hook never moves.
     std::vector<std::unique_ptr<Hook>> hooks[kPhases];
@@ -290,6 +292,7 @@ void World::Reset() {
     for (auto& r : s.routines)
         if (r.h) r.h.destroy();
     s.routines.clear();
+    s.routinesToSweep = false;
     DropHooks([](const Hook&) { return true; });
     s.sceneOps.clear();
     s.loader = nullptr;
@@ -399,7 +402,10 @@ void World::DestroyObjectNow(SceneObject* obj) {
     std::vector<SceneObject*> tree;
     CollectSubtree(*obj, tree);
     std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
-    const std::unordered_set<const SceneObject*> inTree(tree.begin(), tree.end());
+    // The tree's members, sorted, for the late-children test below; sorted only when a
+    // freed object still has children (children are freed before their parents, so only
+    // a child added by a hook is left then).
+    bool treeSorted = false;
     // 1. OnDisable for everything still enabled, top-down.
     for (auto& r : refs) {
         SceneObject* o = r.Get();
@@ -433,10 +439,16 @@ void World::DestroyObjectNow(SceneObject* obj) {
             StopRoutines(*c);
         }
         // A hook may have added children late; detach them so they become roots.
-        std::vector<Transform*> late = o->GetTransform().Children();
-        for (Transform* ch : late) {
-            if (!inTree.count(&ch->Owner()))
-                ch->SetParent(nullptr);
+        if (!o->GetTransform().Children().empty()) {
+            if (!treeSorted) {
+                std::sort(tree.begin(), tree.end(), std::less<>{});
+                treeSorted = true;
+            }
+            std::vector<Transform*> late = o->GetTransform().Children();
+            for (Transform* ch : late) {
+                if (!std::binary_search(tree.begin(), tree.end(), &ch->Owner(), std::less<>{}))
+                    ch->SetParent(nullptr);
+            }
         }
         o->GetTransform().DetachFromParent();
         for (auto& c : o->_components) {
@@ -525,6 +537,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     State& s = S();
     RoutineHandle id = ++s.nextRoutine;
     s.routines.push_back({&owner, owner.Life(), routine.Release(), id, Time::FrameCount()});
+    s.routinesToSweep = true;  // it may end (or be stopped) before it is first ticked
     std::size_t idx = s.routines.size() - 1;
     s.routines[idx].running = true;
     Routine::Handle h = s.routines[idx].h;
@@ -542,23 +555,27 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::StopRoutine(Component& owner, RoutineHandle id) {
-    for (auto& r : S().routines) {
+    State& s = S();
+    for (auto& r : s.routines) {
         if (r.id != id || r.owner != &owner || !r.h) continue;
         r.stopped = true;
         if (!r.running) {
             r.h.destroy();
             r.h = {};
+            s.routinesToSweep = true;
         }
     }
 }
 
 void World::StopRoutines(Component& owner) {
-    for (auto& r : S().routines) {
+    State& s = S();
+    for (auto& r : s.routines) {
         if (r.owner != &owner || !r.h) continue;
         r.stopped = true;
         if (!r.running) {
             r.h.destroy();
             r.h = {};
+            s.routinesToSweep = true;
         }
     }
 }
@@ -570,6 +587,16 @@ int World::CountRoutines(const Component& owner) {
 }
 
 namespace {
+// Apart from the tick: routines end in few frames.
+[[gnu::noinline]] void SweepRoutines(State& s) {
+    s.routinesToSweep = false;
+    std::erase_if(s.routines, [&s](const RoutineEntry& r) {
+        if (r.h || !r.running) return !r.h;
+        s.routinesToSweep = true;  // still running: swept when it returns
+        return false;
+    });
+}
+
 void TickRoutines(State& s) {
     const std::size_t n = s.routines.size();
     if (n == 0) return;
@@ -588,9 +615,10 @@ void TickRoutines(State& s) {
         if (done || after.stopped) {
             after.h.destroy();
             after.h = {};
+            s.routinesToSweep = true;
         }
     }
-    std::erase_if(s.routines, [](const RoutineEntry& r) { return !r.h && !r.running; });
+    if (s.routinesToSweep) SweepRoutines(s);
 }
 
 // Apart from the frame: components wait for Start only in the frames after they came.

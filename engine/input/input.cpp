@@ -12,6 +12,15 @@
 
 namespace engine {
 
+// Reaches the frame's pointer flags and touches kept in Input, which only the input may
+// change.
+struct InputFrame {
+    static bool& Held() { return Input::s_held; }
+    static bool& Down() { return Input::s_down; }
+    static bool& Up() { return Input::s_up; }
+    static std::vector<Touch>& Touches() { return Input::s_touches; }
+};
+
 namespace {
 
 struct RawEvent {
@@ -48,8 +57,6 @@ struct HookSentinel {
 struct State {
     std::vector<RawEvent> queue;
     std::vector<Finger> fingers;  // in the order they went down
-    std::vector<Touch> touches;
-    bool held = false, down = false, up = false;
     Vector2 pointer;
     std::function<bool(int)> provider;
     std::function<void(const std::vector<Touch>&)> touchListener;
@@ -70,8 +77,8 @@ void ClearFrameState() {
     State& s = S();
     s.queue.clear();
     s.fingers.clear();
-    s.touches.clear();
-    s.held = s.down = s.up = false;
+    InputFrame::Touches().clear();
+    InputFrame::Held() = InputFrame::Down() = InputFrame::Up() = false;
     s.pointer = {};
 }
 
@@ -134,7 +141,7 @@ void Apply(State& s, const RawEvent& e) {
             }
             break;
         case RawEvent::Kind::Hover:
-            if (!s.held) s.pointer = e.pos;
+            if (!InputFrame::Held()) s.pointer = e.pos;
             break;
     }
 }
@@ -166,14 +173,15 @@ void Input::Update() {
                 src->Flush(frame);
     }
 
-    if (s.queue.empty() && s.fingers.empty() && s.touches.empty() && !s.held) {
+    if (s.queue.empty() && s.fingers.empty() && InputFrame::Touches().empty() &&
+        !InputFrame::Held()) {
         // No finger and nothing queued: the frame's state is last frame's, with no edges.
-        s.down = s.up = false;
+        InputFrame::Down() = InputFrame::Up() = false;
     } else {
         ApplyQueued(s);
     }
     // The interface sees this frame's touches before any game code asks about them.
-    if (s.touchListener) s.touchListener(s.touches);
+    if (s.touchListener) s.touchListener(InputFrame::Touches());
 }
 
 namespace {
@@ -203,24 +211,24 @@ void ApplyQueued(State& s) {
         for (const RawEvent& e : s.applying) Apply(s, e);
     }
 
-    const bool wasHeld = s.held;
-    s.held = false;
+    const bool wasHeld = InputFrame::Held();
+    InputFrame::Held() = false;
     // Written over in place: a held finger keeps its slot from frame to frame.
-    s.touches.resize(s.fingers.size());
+    InputFrame::Touches().resize(s.fingers.size());
     const Finger* primary = nullptr;
     const Finger* lastLeft = nullptr;
     for (std::size_t i = 0; i < s.fingers.size(); ++i) {
         const Finger& f = s.fingers[i];
-        s.touches[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
+        InputFrame::Touches()[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
         if (Held(f)) {
-            s.held = true;
+            InputFrame::Held() = true;
             if (!primary) primary = &f;
         } else {
             lastLeft = &f;
         }
     }
-    s.down = s.held && !wasHeld;
-    s.up = wasHeld && !s.held;
+    InputFrame::Down() = InputFrame::Held() && !wasHeld;
+    InputFrame::Up() = wasHeld && !InputFrame::Held();
     if (primary)
         s.pointer = primary->pos;
     else if (lastLeft)
@@ -283,27 +291,15 @@ void Input::ProcessEvent(const SDL_Event& e) {
 }
 
 int Input::TouchCount() {
-    return static_cast<int>(S().touches.size());
+    return static_cast<int>(InputFrame::Touches().size());
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& t = S().touches;
+    const auto& t = InputFrame::Touches();
     if (index < 0 || index >= static_cast<int>(t.size())) return {-1, {}, {}, TouchPhase::Canceled};
     return t[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() {
-    return S().touches;
-}
-bool Input::PointerDown() {
-    return S().down;
-}
-bool Input::PointerHeld() {
-    return S().held;
-}
-bool Input::PointerUp() {
-    return S().up;
-}
 Vector2 Input::PointerPosition() {
     return S().pointer;
 }

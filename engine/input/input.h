@@ -38,14 +38,14 @@ public:
     static int TouchCount();
     /// The finger at index i, 0 <= i < TouchCount(); outside that, a touch with finger id -1.
     static Touch GetTouch(int index);
-    static const std::vector<Touch>& Touches();
+    static const std::vector<Touch>& Touches() { return s_touches; }
 
     /// True in the frame the primary pointer went down.
-    static bool PointerDown();
+    static bool PointerDown() { return s_down; }
     /// True while the primary pointer is held.
-    static bool PointerHeld();
+    static bool PointerHeld() { return s_held; }
     /// True in the frame the primary pointer was released (or cancelled).
-    static bool PointerUp();
+    static bool PointerUp() { return s_up; }
     /// The primary pointer's screen position (pixels, origin bottom-left).
     static Vector2 PointerPosition();
 
@@ -68,6 +68,13 @@ public:
 
 private:
     friend class ScriptedInput;
+    friend struct InputFrame;
+    // The primary pointer's flags of the current frame, kept here so that the game code
+    // reading them every frame needs no call.
+    static inline bool s_held = false, s_down = false, s_up = false;
+    // The current frame's touches, here for the same reason (constant-initialised, so it
+    // outlives every object made at run time).
+    static constinit inline std::vector<Touch> s_touches;
     static void AddSource(ScriptedInput* source);
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.

@@ -1,5 +1,7 @@
 #include "engine/render/renderer_component.h"
 
+#include <cstring>
+
 #include "engine/anim/animated_property.h"
 #include "engine/content/field_visitor.h"
 #include "engine/core/scene_object.h"
@@ -17,6 +19,12 @@ std::vector<RendererComponent*>& Listed() {
 }
 
 std::uint64_t g_nextCreation = 0;
+
+// Whether two property names are the same, compared in place: the names are short, and
+// the fluid and the effects set a colour by name every frame.
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 // Clips reach the first renderer of their object through these names.
 const bool kAnimatedProperties = [] {
@@ -72,7 +80,7 @@ void RendererComponent::Unlist() {
 
 void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
     for (auto& [n, value] : _overrides)
-        if (n == name) {
+        if (SameName(n, name)) {
             value = c;
             return;
         }
@@ -81,20 +89,20 @@ void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
 
 Color RendererComponent::GetPropertyColor(const std::string& name) const {
     for (const auto& [n, value] : _overrides)
-        if (n == name) return value;
+        if (SameName(n, name)) return value;
     if (name == "_Color") return _color;
     return DefaultPropertyColor(name);
 }
 
 bool RendererComponent::HasPropertyOverride(const std::string& name) const {
     for (const auto& o : _overrides)
-        if (o.first == name) return true;
+        if (SameName(o.first, name)) return true;
     return false;
 }
 
 void RendererComponent::SetPropertyFloat(const std::string& name, float value) {
     for (auto& [n, v] : _floatOverrides)
-        if (n == name) {
+        if (SameName(n, name)) {
             v = value;
             return;
         }
@@ -103,13 +111,13 @@ void RendererComponent::SetPropertyFloat(const std::string& name, float value) {
 
 float RendererComponent::GetPropertyFloat(const std::string& name, float fallback) const {
     for (const auto& [n, v] : _floatOverrides)
-        if (n == name) return v;
+        if (SameName(n, name)) return v;
     return fallback;
 }
 
 bool RendererComponent::HasPropertyFloat(const std::string& name) const {
     for (const auto& o : _floatOverrides)
-        if (o.first == name) return true;
+        if (SameName(o.first, name)) return true;
     return false;
 }
 

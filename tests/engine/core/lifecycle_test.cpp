@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,40 @@ TEST_F(Lifecycle, DestroyingItsOwnObjectFromAHookIsSafe) {
     d->SetActive(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"last.Awake", "last.OnEnable"}));
     EXPECT_EQ(d->Components().size(), 2u);
+}
+
+// Runs a given action when destroyed.
+class OnDestroyAction : public engine::Component {
+public:
+    std::function<void()> action;
+    void OnDestroy() override {
+        if (action) action();
+    }
+};
+
+// While a tree is destroyed, a child added from a hook survives as a root, and a member of
+// the tree moved under another member goes with the tree.
+TEST_F(Lifecycle, DestroyedTreeKeepsLateChildrenAndFreesMovedMembers) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* p = SceneObject::Create("p", &root->GetTransform());
+    SceneObject* a = SceneObject::Create("a", &p->GetTransform());
+    SceneObject* q = SceneObject::Create("q", &root->GetTransform());
+    SceneObject* outsider = SceneObject::Create("outsider");
+    engine::Ref<SceneObject> rRoot(root), rP(p), rA(a), rQ(q), rOut(outsider);
+    // q is destroyed first (deepest and last first): it takes a in and adopts the outsider.
+    q->AddComponent<OnDestroyAction>()->action = [&] {
+        a->GetTransform().SetParent(&q->GetTransform());
+        outsider->GetTransform().SetParent(&q->GetTransform());
+    };
+    SceneObject::DestroyImmediate(root);
+    EXPECT_FALSE(rRoot);
+    EXPECT_FALSE(rP);
+    EXPECT_FALSE(rA);
+    EXPECT_FALSE(rQ);
+    ASSERT_TRUE(rOut);
+    EXPECT_EQ(outsider->GetTransform().Parent(), nullptr);
+    Frames(1);
+    EXPECT_TRUE(rOut);
 }
 
 }  // namespace

@@ -179,4 +179,28 @@ TEST_F(Routines, InactiveComponentStartsNothing) {
     EXPECT_EQ(n, 0);
 }
 
+// Routines that end or are stopped in different frames leave the others ticking once per
+// frame each, and a routine started after them runs as the first one did.
+TEST_F(Routines, EndedAndStoppedRoutinesLeaveTheRestTicking) {
+    int a = 0, b = 0, c = 0, d = 0;
+    host->StartRoutine(CountFrames(&a, 3));
+    host->StartRoutine(CountFrames(&b, 1));
+    auto stopped = host->StartRoutine(CountFrames(&c, 4));
+    host->StartRoutine(CountFrames(&d, 5));
+    Frames(1);
+    EXPECT_EQ(host->RunningRoutines(), 3);
+    host->StopRoutine(stopped);
+    EXPECT_EQ(host->RunningRoutines(), 2);
+    Frames(2);
+    EXPECT_EQ((std::vector<int>{a, b, c, d}), (std::vector<int>{4, 2, 2, 4}));
+    EXPECT_EQ(host->RunningRoutines(), 1);
+    int e = 0;
+    host->StartRoutine(CountFrames(&e, 2));
+    Frames(1);
+    EXPECT_EQ(e, 2);
+    Frames(5);
+    EXPECT_EQ((std::vector<int>{a, b, c, d, e}), (std::vector<int>{4, 2, 2, 6, 3}));
+    EXPECT_EQ(host->RunningRoutines(), 0);
+}
+
 }  // namespace
