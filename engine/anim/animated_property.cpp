@@ -17,42 +17,28 @@ std::unordered_map<std::string, AnimatedProperty::ColorSetter>& Colors() {
     return table;
 }
 
-bool SetPosition(SceneObject& o, float v, bool x) {
-    Transform& t = o.GetTransform();
-    Vector2 p = t.LocalPosition();
-    (x ? p.x : p.y) = v;
-    t.SetLocalPosition(p);
-    return true;
-}
-
-bool SetScale(SceneObject& o, float v, bool x) {
-    Transform& t = o.GetTransform();
-    Vector2 s = t.LocalScale();
-    (x ? s.x : s.y) = v;
-    t.SetLocalScale(s);
-    return true;
-}
-
 using Channel = AnimatedProperty::ETransformChannel;
 
 // The setters the built-in transform properties got, by channel; nullptr where another
 // registration took the name first. Constant-initialised, so set before any initialiser runs.
 const AnimatedProperty::FloatSetter* s_channelSetters[6] = {};
 
-void RegisterChannel(const std::string& name, Channel channel, AnimatedProperty::FloatSetter setter) {
+// The built-in setter of a channel: the same work as the clips' direct path.
+void RegisterChannel(const std::string& name, Channel channel) {
+    AnimatedProperty::FloatSetter setter = [channel](SceneObject& o, float v) {
+        AnimatedProperty::ApplyChannel(o.GetTransform(), channel, v);
+        return true;
+    };
     if (AnimatedProperty::RegisterFloat(name, std::move(setter)))
         s_channelSetters[static_cast<int>(channel)] = AnimatedProperty::FindFloat(name);
 }
 
 const bool kBuiltIns = [] {
-    RegisterChannel("position.x", Channel::PositionX, [](SceneObject& o, float v) { return SetPosition(o, v, true); });
-    RegisterChannel("position.y", Channel::PositionY, [](SceneObject& o, float v) { return SetPosition(o, v, false); });
-    RegisterChannel("scale.x", Channel::ScaleX, [](SceneObject& o, float v) { return SetScale(o, v, true); });
-    RegisterChannel("scale.y", Channel::ScaleY, [](SceneObject& o, float v) { return SetScale(o, v, false); });
-    RegisterChannel("rotation", Channel::Rotation, [](SceneObject& o, float v) {
-        o.GetTransform().SetLocalRotation(v);
-        return true;
-    });
+    RegisterChannel("position.x", Channel::PositionX);
+    RegisterChannel("position.y", Channel::PositionY);
+    RegisterChannel("scale.x", Channel::ScaleX);
+    RegisterChannel("scale.y", Channel::ScaleY);
+    RegisterChannel("rotation", Channel::Rotation);
     AnimatedProperty::RegisterFloat("active", [](SceneObject& o, float v) {
         bool on = v > 0.5f;
         // Only a change is applied, so an unchanged key does not re-run enable hooks.

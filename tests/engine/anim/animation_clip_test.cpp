@@ -140,16 +140,25 @@ TEST_F(AnimationClipTest, ComponentPropertiesReachTheFirstLiveComponentOfEachTar
 
 // The transform properties applied straight to the transform do what their setters do, bit
 // for bit, each on its own value; every other property keeps its setter.
-TEST_F(AnimationClipTest, TransformChannelsApplyAsTheirSetters) {
+TEST_F(AnimationClipTest, TransformChannelsDriveTheirOwnValueOnly) {
     using Channel = AnimatedProperty::ETransformChannel;
-    const std::pair<const char*, Channel> channels[] = {
-        {"position.x", Channel::PositionX}, {"position.y", Channel::PositionY},
-        {"scale.x", Channel::ScaleX},       {"scale.y", Channel::ScaleY},
-        {"rotation", Channel::Rotation}};
-    for (const auto& [name, channel] : channels) {
-        const AnimatedProperty::FloatSetter* setter = AnimatedProperty::FindFloat(name);
+    struct Case {
+        const char* name;
+        Channel channel;
+        Vector2 position, scale;
+        float rotation;
+    };
+    // Each starts from position (1.25, -2.5), scale (0.5, 3), rotation 12 and is set to 7.1.
+    const Case cases[] = {
+        {"position.x", Channel::PositionX, {7.1f, -2.5f}, {0.5f, 3.0f}, 12.0f},
+        {"position.y", Channel::PositionY, {1.25f, 7.1f}, {0.5f, 3.0f}, 12.0f},
+        {"scale.x", Channel::ScaleX, {1.25f, -2.5f}, {7.1f, 3.0f}, 12.0f},
+        {"scale.y", Channel::ScaleY, {1.25f, -2.5f}, {0.5f, 7.1f}, 12.0f},
+        {"rotation", Channel::Rotation, {1.25f, -2.5f}, {0.5f, 3.0f}, 7.1f}};
+    for (const Case& c : cases) {
+        const AnimatedProperty::FloatSetter* setter = AnimatedProperty::FindFloat(c.name);
         ASSERT_NE(setter, nullptr);
-        EXPECT_EQ(AnimatedProperty::ChannelOf(setter), channel) << name;
+        EXPECT_EQ(AnimatedProperty::ChannelOf(setter), c.channel) << c.name;
         SceneObject* bySetter = SceneObject::Create("a");
         SceneObject* direct = SceneObject::Create("b");
         for (SceneObject* o : {bySetter, direct}) {
@@ -158,15 +167,16 @@ TEST_F(AnimationClipTest, TransformChannelsApplyAsTheirSetters) {
             o->GetTransform().SetLocalRotation(12.0f);
         }
         EXPECT_TRUE((*setter)(*bySetter, 7.1f));
-        AnimatedProperty::ApplyChannel(direct->GetTransform(), channel, 7.1f);
-        const engine::Transform& a = bySetter->GetTransform();
-        const engine::Transform& b = direct->GetTransform();
-        EXPECT_EQ(a.LocalPosition().x, b.LocalPosition().x) << name;
-        EXPECT_EQ(a.LocalPosition().y, b.LocalPosition().y) << name;
-        EXPECT_EQ(a.LocalScale().x, b.LocalScale().x) << name;
-        EXPECT_EQ(a.LocalScale().y, b.LocalScale().y) << name;
-        EXPECT_EQ(a.LocalRotation(), b.LocalRotation()) << name;
-        EXPECT_EQ(a.Position().x, b.Position().x) << name;  // the world pose follows too
+        AnimatedProperty::ApplyChannel(direct->GetTransform(), c.channel, 7.1f);
+        for (SceneObject* o : {bySetter, direct}) {
+            const engine::Transform& t = o->GetTransform();
+            EXPECT_EQ(t.LocalPosition().x, c.position.x) << c.name;
+            EXPECT_EQ(t.LocalPosition().y, c.position.y) << c.name;
+            EXPECT_EQ(t.LocalScale().x, c.scale.x) << c.name;
+            EXPECT_EQ(t.LocalScale().y, c.scale.y) << c.name;
+            EXPECT_EQ(t.LocalRotation(), c.rotation) << c.name;
+            EXPECT_EQ(t.Position().x, c.position.x) << c.name;  // the world pose follows too
+        }
     }
     EXPECT_EQ(AnimatedProperty::ChannelOf(AnimatedProperty::FindFloat("active")), Channel::None);
     EXPECT_EQ(AnimatedProperty::ChannelOf(AnimatedProperty::FindFloat("ClipProbe.value")),
