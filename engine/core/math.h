@@ -78,7 +78,10 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 /// The shortest signed difference between two angles in degrees, in (-180, 180].
 inline float DeltaAngle(float current, float target) {
-    float d = std::fmod(target - current, 360.0f);
+    const float diff = target - current;
+    // The remainder of a value within one turn is that value, signed zero included: the
+    // library call is needed only beyond it (a lever turned every step asks this).
+    float d = std::fabs(diff) < 360.0f ? diff : std::fmod(diff, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d <= -180.0f) d += 360.0f;
     return d;

@@ -42,17 +42,6 @@ void WakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
 }
 
-// mathf::DeltaAngle bit for bit, without the library's remainder when the difference is
-// already within one turn (the usual case for a lever turned every step): the remainder of
-// a value smaller than the turn is that value itself, signed zero included.
-float ShortTurn(float current, float target) {
-    const float diff = target - current;
-    float d = std::fabs(diff) < 360.0f ? diff : std::fmod(diff, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
-
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -262,7 +251,7 @@ void Rigidbody2D::StartMoves(float dt) {
     }
     if (rot) {
         const float current = b->GetAngle();
-        const float delta = ShortTurn(current * kRad2Deg, _moveRotationTarget) * kDeg2Rad;
+        const float delta = mathf::DeltaAngle(current * kRad2Deg, _moveRotationTarget) * kDeg2Rad;
         _moveEndAngle = current + delta;
         b->SetAngularVelocity(delta / dt);
         _moveRotActive = true;

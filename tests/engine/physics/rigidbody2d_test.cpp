@@ -153,9 +153,15 @@ TEST_F(Rigidbody2DTest, LeverTurnsTheShortWayAcrossZero) {
     EXPECT_NEAR(lever->GetTransform().Rotation(), 370.0f, 1e-3f);  // 20 degrees, not 340
 }
 
-// The turn a MoveRotation asks of the solver is the shortest one, bit for bit as
-// mathf::DeltaAngle gives it, from within a turn as from many turns away (and on both sides
-// of the half turn, where the rounding of the difference decides).
+// The turn a MoveRotation asks of the solver is the shortest one, bit for bit as the
+// remainder of the difference by a whole turn gives it, from within a turn as from many
+// turns away (and on both sides of the half turn, where the rounding of the difference decides).
+float TurnByRemainder(float current, float target) {
+    float d = std::fmod(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
 struct TurnCase {
     float from, to;  // degrees
 };
@@ -168,7 +174,7 @@ TEST_P(MoveRotationTurnTest, AngularVelocityIsTheShortestTurnOverTheStep) {
     rb->SetBodyType(RigidbodyType2D::Kinematic);
     const float dt = Time::FixedDeltaTime();
     const float current = rb->Body()->GetAngle();
-    const float expected = mathf::DeltaAngle(current * kRad2Deg, tc.to) * kDeg2Rad / dt;
+    const float expected = TurnByRemainder(current * kRad2Deg, tc.to) * kDeg2Rad / dt;
     float seen = 0.0f;
     PhysicsWorld::SetStepWatch([&] { seen = rb->Body()->GetAngularVelocity(); }, nullptr);
     rb->MoveRotation(tc.to);
