@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/body_step_state.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_recorder.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -61,7 +62,7 @@ struct State {
     b2Vec2 gravity{0.0f, -9.81f};
     int velocityIterations = 8;
     int positionIterations = 3;
-    std::vector<Rigidbody2D*> bodies;
+    std::vector<BodyStepState> bodies;  // by Rigidbody2D::_slot
     std::vector<Collider2D*> colliders;
     std::vector<Transform*> moved;  // the colliders' transforms moved since the last look
     std::vector<Collider2D*> checking;  // their colliders that need a look, this step
@@ -160,61 +161,18 @@ void PhysicsWorld::Reset() {
     if (hook != 0) World::RemoveHook(hook);
 }
 
-void PhysicsWorld::Step(float dt) {
-    State& s = S();
-    if (s.inStep) {
-        Log::Error("PhysicsWorld::Step called while a step or its notices run; ignored");
-        return;
-    }
-    // The world and its hook normally stand: only a missing one goes the long way.
-    b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
-    s.inStep = true;
-    SyncTransforms();
-    // Nothing in the body loops adds or removes a body (they call no component), so each
-    // reads the list once.
-    for (Rigidbody2D* rb : s.bodies) rb->BeginMoves(dt);
+namespace {
 
-    const std::uint64_t serial = ++s.stepSerial;
-    if (s.watchBefore) s.watchBefore();
-    s.contacts.SetStepping(true);
-    w.Step(dt, s.velocityIterations, s.positionIterations);
-    s.contacts.SetStepping(false);
-    if (s.watchAfter) s.watchAfter();
-    ++s.stepCount;
-
-    const std::uint64_t generation = s_generation;
-    for (Rigidbody2D* rb : s.bodies) {
-        rb->EndMoves();
-        // The transform follows a live, enabled, moving body that is not where it was last
-        // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
-        b2Body* b = rb->_body;
-        if (!b || rb->_generation != generation || b->GetType() == b2_staticBody || !b->IsEnabled())
-            continue;
-        const b2Vec2& bp = b->GetPosition();
-        const float deg = b->GetAngle() * kRad2Deg;
-        if (bp.x == rb->_syncedPos.x && bp.y == rb->_syncedPos.y && deg == rb->_syncedRot) continue;
-        rb->WriteTransform({bp.x, bp.y}, deg);
-    }
-    s.contacts.DeliverStep(serial);
-    s.inStep = false;
+// Apart from the step: a step asked for from inside a step is a fault of the caller.
+[[gnu::noinline, gnu::cold]] void RefuseNestedStep() {
+    Log::Error("PhysicsWorld::Step called while a step or its notices run; ignored");
 }
 
-void PhysicsWorld::SyncTransforms() {
+}  // namespace
+
+// Apart from the step's common path, which finds no collider to look at.
+[[gnu::noinline]] void PhysicsWorld::CheckColliders() {
     State& s = S();
-    if (!s.world) return;
-    // Teleporting a body calls no component: the list stays as the loop read it.
-    for (Rigidbody2D* rb : s.bodies) rb->SyncFromTransform();
-    // Only colliders whose transform moved may need a look: most stand still. They are
-    // looked at in the order they came into the world, as the order of Box2D's moves shapes
-    // its next step.
-    Transform::TakeMoved(s.moved);
-    s.checking.clear();
-    for (Transform* t : s.moved)
-        for (const TransformWatch* w = t->Watchers(); w; w = w->next) {
-            if (w->kind != &kColliderWatch) continue;
-            auto* c = static_cast<Collider2D*>(w->watcher);
-            if (t->ChangeCount() != c->_checkedChanges) s.checking.push_back(c);
-        }
     // Slots are unique, so any sort gives the one order; the list is short, mostly one or two.
     for (std::size_t i = 1; i < s.checking.size(); ++i) {
         Collider2D* c = s.checking[i];
@@ -223,6 +181,12 @@ void PhysicsWorld::SyncTransforms() {
         s.checking[j] = c;
     }
     for (Collider2D* c : s.checking) c->CheckPlacement();
+    s.checking.clear();
+}
+
+// Apart from the step's common path: joints wait to be made only for a few steps.
+[[gnu::noinline]] void PhysicsWorld::CreateHinges() {
+    State& s = S();
     bool goneHinges = false;
     for (std::size_t i = 0; i < s.hinges.size(); ++i) {
         if (HingeJoint2D* h = s.hinges[i].Get())
@@ -231,6 +195,78 @@ void PhysicsWorld::SyncTransforms() {
             goneHinges = true;
     }
     if (goneHinges) std::erase_if(s.hinges, [](const Ref<HingeJoint2D>& r) { return !r; });
+}
+
+// Inlined into the step and the public call, so the step's path is one stretch of code.
+[[gnu::always_inline]] inline void PhysicsWorld::SyncWorld() {
+    State& s = S();
+    // Teleporting a body calls no component: the list stays as the loop read it.
+    for (BodyStepState& b : s.bodies)
+        if (b.transform->ChangeCount() != b.syncedChanges) b.rigidbody->SyncMovedTransform(b);
+    // Only colliders whose transform moved may need a look: most stand still. They are
+    // looked at in the order they came into the world, as the order of Box2D's moves shapes
+    // its next step.
+    Transform::TakeMoved(s.moved);
+    for (Transform* t : s.moved)
+        for (const TransformWatch* w = t->Watchers(); w; w = w->next) {
+            if (w->kind != &kColliderWatch) continue;
+            auto* c = static_cast<Collider2D*>(w->watcher);
+            if (t->ChangeCount() != c->_checkedChanges) [[unlikely]]
+                s.checking.push_back(c);
+        }
+    if (!s.checking.empty()) [[unlikely]]
+        CheckColliders();
+    if (!s.hinges.empty()) [[unlikely]]
+        CreateHinges();
+}
+
+void PhysicsWorld::Step(float dt) {
+    State& s = S();
+    if (s.inStep) [[unlikely]] {
+        RefuseNestedStep();
+        return;
+    }
+    // The world and its hook normally stand: only a missing one goes the long way.
+    b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
+    s.inStep = true;
+    SyncWorld();
+    // Nothing in the body loops adds or removes a body (they call no component), so each
+    // reads the list once.
+    for (BodyStepState& b : s.bodies)
+        if (b.moves) [[unlikely]]
+            b.rigidbody->BeginMoves(dt);
+
+    const std::uint64_t serial = ++s.stepSerial;
+    if (s.watchBefore) [[unlikely]]
+        s.watchBefore();
+    s.contacts.SetStepping(true);
+    w.Step(dt, s.velocityIterations, s.positionIterations);
+    s.contacts.SetStepping(false);
+    if (s.watchAfter) [[unlikely]]
+        s.watchAfter();
+    ++s.stepCount;
+
+    for (BodyStepState& state : s.bodies) {
+        if (state.moves) [[unlikely]]
+            state.rigidbody->EndMoves(state);
+        // The transform follows an enabled, moving body that is not where it was last
+        // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
+        const b2Body* b = state.body;
+        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        const b2Vec2& bp = b->GetPosition();
+        const float deg = b->GetAngle() * kRad2Deg;
+        if (bp.x == state.syncedPos.x && bp.y == state.syncedPos.y && deg == state.syncedRot)
+            continue;
+        state.rigidbody->WriteTransform(state, {bp.x, bp.y}, deg);
+    }
+    s.contacts.DeliverStep(serial);
+    s.inStep = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    State& s = S();
+    if (!s.world) return;
+    SyncWorld();
 }
 
 Vector2 PhysicsWorld::Gravity() {
@@ -430,11 +466,34 @@ ContactRecorder& PhysicsWorld::Contacts() {
     return S().contacts;
 }
 
-void PhysicsWorld::AddBody(Rigidbody2D* rb) {
-    AddSlot(S().bodies, rb, &Rigidbody2D::_slot);
+BodyStepState& PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    std::vector<BodyStepState>& v = S().bodies;
+    rb->_slot = v.size();
+    BodyStepState& b = v.emplace_back();
+    b.rigidbody = rb;
+    b.transform = &rb->GetTransform();
+    b.body = rb->_body;
+    b.moves = rb->_movePositionPending || rb->_moveRotationPending;
+    return b;
 }
+
+BodyStepState& PhysicsWorld::StepState(std::size_t slot) {
+    return S().bodies[slot];
+}
+
+void PhysicsWorld::NoteMoves(std::size_t slot) {
+    S().bodies[slot].moves = true;
+}
+
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
-    RemoveSlot(S().bodies, rb, &Rigidbody2D::_slot);
+    std::vector<BodyStepState>& v = S().bodies;
+    const std::size_t i = rb->_slot;
+    if (i < v.size() && v[i].rigidbody == rb) {
+        v[i] = v.back();
+        v[i].rigidbody->_slot = i;
+        v.pop_back();
+    }
+    rb->_slot = kNoSlot;
 }
 void PhysicsWorld::AddCollider(Collider2D* c) {
     if (c->_slot != kNoSlot) return;

@@ -18,6 +18,7 @@
 //
 // World::Reset() drops the physics hook, and with it the Box2D world: every body is gone
 // and the next use starts a fresh world with the default settings.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,7 @@ class Collider2D;
 class Rigidbody2D;
 class HingeJoint2D;
 class ContactRecorder;
+struct BodyStepState;
 
 class PhysicsWorld {
 public:
@@ -110,7 +112,12 @@ private:
     /// The static body at the origin that world-anchored joints hang on.
     static b2Body* GroundBody();
     static ContactRecorder& Contacts();
-    static void AddBody(Rigidbody2D* rb);
+    /// Lists the body of rb (made just now) and returns its step state, to be filled in.
+    static BodyStepState& AddBody(Rigidbody2D* rb);
+    /// The step state of the listed body at slot; valid until a body is added or removed.
+    static BodyStepState& StepState(std::size_t slot);
+    /// Tells the step that the listed body at slot has a move pending.
+    static void NoteMoves(std::size_t slot);
     static void RemoveBody(Rigidbody2D* rb);
     static void AddCollider(Collider2D* c);
     static void RemoveCollider(Collider2D* c);
@@ -119,6 +126,12 @@ private:
     /// Hears from Box2D when a joint or shape goes together with its body.
     class DestructionListener;
     static b2DestructionListener* Destruction();
+    /// Teleports moved bodies, looks at moved colliders and makes waiting joints.
+    static void SyncWorld();
+    /// Rebuilds or moves the colliders found moved (the step's list of them).
+    static void CheckColliders();
+    /// Makes the hinge joints that wait for their bodies.
+    static void CreateHinges();
     /// Makes the world and its step hook when there is none (or the hook was dropped).
     static b2World& EnsureWorld();
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/content/field_visitor.h"
+#include "engine/physics/body_step_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_recorder.h"
@@ -110,10 +111,10 @@ b2Body* Rigidbody2D::EnsureBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _body = w.CreateBody(&def);
     _generation = PhysicsWorld::Generation();
-    _syncedPos = t.Position();
-    _syncedRot = t.Rotation();
-    _syncedChanges = t.ChangeCount();
-    PhysicsWorld::AddBody(this);
+    BodyStepState& state = PhysicsWorld::AddBody(this);
+    state.syncedPos = t.Position();
+    state.syncedRot = t.Rotation();
+    state.syncedChanges = t.ChangeCount();
     return _body;
 }
 
@@ -199,39 +200,49 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
             c->_checkedChanges = changes;
 }
 
-void Rigidbody2D::SyncMovedTransform() {
+void Rigidbody2D::SyncFromTransform() {
+    if (!Live()) return;
+    BodyStepState& state = PhysicsWorld::StepState(_slot);
+    if (GetTransform().ChangeCount() != state.syncedChanges) SyncMovedTransform(state);
+}
+
+void Rigidbody2D::SyncMovedTransform(BodyStepState& state) {
     const Transform& t = GetTransform();
     const std::uint64_t changes = t.ChangeCount();
-    if (changes == _syncedChanges) return;  // the placement they agreed on still holds
-    b2Body* b = Live();
-    if (!b) return;
-    _syncedChanges = changes;
+    state.syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
     SettleColliders(changes, pose.scale);
     const Vector2 p = pose.position;
     const float r = pose.rotation;
-    if (p == _syncedPos && r == _syncedRot) return;
+    if (p == state.syncedPos && r == state.syncedRot) return;
+    b2Body* b = state.body;
     b->SetTransform(B2(p), r * kDeg2Rad);
-    _syncedPos = p;
-    _syncedRot = r;
+    state.syncedPos = p;
+    state.syncedRot = r;
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
     WakeTouching(b);
 }
 
-void Rigidbody2D::WriteTransform(Vector2 position, float degrees) {
+void Rigidbody2D::WriteTransform(BodyStepState& state, Vector2 position, float degrees) {
     Transform& t = GetTransform();
     t.SetPositionAndRotation(position, degrees);
     // Read back: under a parent the stored local values round, and the next step compares
     // against exactly what the transform reports.
     const Pose2D pose = Pose2D::Of(t);
-    _syncedPos = pose.position;
-    _syncedRot = pose.rotation;
-    _syncedChanges = t.ChangeCount();
-    SettleColliders(_syncedChanges, pose.scale);
+    state.syncedPos = pose.position;
+    state.syncedRot = pose.rotation;
+    state.syncedChanges = t.ChangeCount();
+    SettleColliders(state.syncedChanges, pose.scale);
 }
 
-void Rigidbody2D::StartMoves(float dt) {
+void Rigidbody2D::NoteMove() {
+    if (Live()) PhysicsWorld::NoteMoves(_slot);
+}
+
+void Rigidbody2D::BeginMoves(float dt) {
+    _movePosActive = _moveRotActive = false;
     const bool pos = _movePositionPending, rot = _moveRotationPending;
+    if (!pos && !rot) return;  // the moves were called off (SetPosition, SetRotation)
     _movePositionPending = _moveRotationPending = false;
     b2Body* b = Live();
     if (!b || !b->IsEnabled() || !(dt > 0.0f)) return;  // out of the simulation: nothing to move
@@ -259,9 +270,9 @@ void Rigidbody2D::StartMoves(float dt) {
     b->SetAwake(true);
 }
 
-void Rigidbody2D::FinishMoves() {
-    b2Body* b = Live();
-    if (b) {
+void Rigidbody2D::EndMoves(BodyStepState& state) {
+    if (_movePosActive || _moveRotActive) {
+        b2Body* b = state.body;
         if (b->GetType() == b2_kinematicBody) {
             // The solver caps a step's travel (2 m, 90 degrees); a kinematic move still
             // ends exactly where it was sent.
@@ -273,8 +284,9 @@ void Rigidbody2D::FinishMoves() {
         }
         if (_movePosActive) b->SetLinearVelocity(B2(_savedVelocity));
         if (_moveRotActive) b->SetAngularVelocity(_savedAngularVelocity);
+        _movePosActive = _moveRotActive = false;
     }
-    _movePosActive = _moveRotActive = false;
+    state.moves = _movePositionPending || _moveRotationPending;
 }
 
 // Properties ------------------------------------------------------------------
@@ -418,16 +430,6 @@ void Rigidbody2D::SetRotation(float degrees) {
     _moveRotationPending = false;
     GetTransform().SetRotation(degrees);
     SyncFromTransform();
-}
-
-void Rigidbody2D::MovePosition(Vector2 world) {
-    _moveTarget = world;
-    _movePositionPending = true;
-}
-
-void Rigidbody2D::MoveRotation(float degrees) {
-    _moveRotationTarget = degrees;
-    _moveRotationPending = true;
 }
 
 bool Rigidbody2D::IsAwake() const {

@@ -22,6 +22,7 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
+struct BodyStepState;
 
 /// How the simulation treats a body.
 enum class RigidbodyType2D {
@@ -98,11 +99,19 @@ public:
     void SetRotation(float degrees);
     /// Moves the body to the point through the next step, pushing what is in the way; the
     /// last call before a step counts. A kinematic body arrives exactly.
-    void MovePosition(Vector2 world);
+    void MovePosition(Vector2 world) {
+        _moveTarget = world;
+        _movePositionPending = true;
+        NoteMove();
+    }
     /// Turns the body to the angle (degrees) through the next step, the short way round,
     /// so a turning lever pushes a ball instead of jumping through it. The last call
     /// before a step counts. A kinematic body arrives exactly.
-    void MoveRotation(float degrees);
+    void MoveRotation(float degrees) {
+        _moveRotationTarget = degrees;
+        _moveRotationPending = true;
+        NoteMove();
+    }
 
     /// False while the body sleeps (at rest, not simulated until something wakes it).
     bool IsAwake() const;
@@ -132,29 +141,24 @@ private:
     /// Attaches the colliders in this subtree that belong to this body.
     void AdoptColliders();
     /// Teleports the body to its transform when the transform was moved since they agreed.
-    /// Inline: at every step most transforms have not moved.
-    void SyncFromTransform() {
-        if (GetTransform().ChangeCount() != _syncedChanges) SyncMovedTransform();
-    }
-    void SyncMovedTransform();
+    void SyncFromTransform();
+    /// The step's part of that, for a transform whose change count differs from state's.
+    void SyncMovedTransform(BodyStepState& state);
     /// Marks the colliders on this object whose shapes fit the transform at its change count
     /// `changes` and world scale `scale` as checked there.
     void SettleColliders(std::uint64_t changes, Vector2 scale);
     /// Writes the body's placement after a step (world m, degrees) to the transform and
-    /// remembers it; the step calls it for a live, enabled, non-static body that moved.
-    void WriteTransform(Vector2 position, float degrees);
+    /// remembers it in state; the step calls it for a live, enabled, non-static body that
+    /// moved.
+    void WriteTransform(BodyStepState& state, Vector2 position, float degrees);
     /// Turns the pending MovePosition/MoveRotation into velocities for a step of dt seconds;
-    /// inline, as most bodies have none.
-    void BeginMoves(float dt) {
-        _movePosActive = _moveRotActive = false;
-        if (_movePositionPending || _moveRotationPending) StartMoves(dt);
-    }
-    void StartMoves(float dt);
-    /// After the step: a moved kinematic body lands exactly and the velocities come back.
-    void EndMoves() {
-        if (_movePosActive || _moveRotActive) FinishMoves();
-    }
-    void FinishMoves();
+    /// the step calls it for the bodies whose state says they may have moves.
+    void BeginMoves(float dt);
+    /// After the step: a moved kinematic body lands exactly and the velocities come back;
+    /// state forgets the moves when none is left.
+    void EndMoves(BodyStepState& state);
+    /// Tells the step that a move is pending.
+    void NoteMove();
     void ForgetBody();
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
@@ -174,9 +178,6 @@ private:
     bool _inPlay = false;  // between OnEnable and OnDisable
     bool _gone = false;    // OnDestroy ran: colliders look past this body
     std::vector<Collider2D*> _colliders;
-    Vector2 _syncedPos;  // the transform's placement when body and transform last agreed
-    float _syncedRot = 0.0f;
-    std::uint64_t _syncedChanges = 0;  // the transform's change count then
 
     bool _movePositionPending = false;
     bool _moveRotationPending = false;
