@@ -269,6 +269,71 @@ TEST_F(Rigidbody2DTest, BodyFollowsItsTransformSetFromCodeBetweenSteps) {
     EXPECT_FLOAT_EQ(rb->Body()->GetPosition().y, 4.0f);
 }
 
+// The step keeps each body's state in a list; a body leaving from the middle of it must
+// leave the others theirs: the one moved into its place still follows its transform, its
+// body and its moves.
+TEST_F(Rigidbody2DTest, BodiesKeepTheirStepStateWhenAnEarlierBodyGoes) {
+    SceneObject* first = Ball({-5, 0}, 0.25f, "First");
+    SceneObject* middle = Ball({0, 0}, 0.25f, "Middle");
+    SceneObject* last = Ball({5, 0}, 0.25f, "Last");
+    for (SceneObject* o : {first, middle, last}) Rb(o)->SetGravityScale(0.0f);
+    Rigidbody2D* mover = Rb(last);
+    mover->SetBodyType(RigidbodyType2D::Kinematic);
+    Steps(1);
+    SceneObject::Destroy(first);
+    Steps(1);
+
+    last->GetTransform().SetPosition({7, 1});
+    Rb(middle)->SetVelocity({3, 0});
+    Steps(1);
+    EXPECT_FLOAT_EQ(mover->Body()->GetPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(mover->Body()->GetPosition().y, 1.0f);
+    EXPECT_NEAR(middle->GetTransform().Position().x, 3.0f * Time::FixedDeltaTime(), 1e-5f);
+
+    mover->MovePosition({8, 1});
+    Steps(1);
+    EXPECT_FLOAT_EQ(last->GetTransform().Position().x, 8.0f);
+    EXPECT_FLOAT_EQ(mover->Velocity().x, 0.0f);
+}
+
+// A move asked for while the object is inactive waits for its body; one called off by a
+// teleport is not made.
+TEST_F(Rigidbody2DTest, MovesAskedBeforeTheBodyOrCalledOffAreKeptOrDropped) {
+    SceneObject* o = Box({0, 0}, {0.5f, 0.5f}, 0.0f, "Pusher");
+    o->SetActive(false);
+    Rigidbody2D* rb = o->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->MovePosition({1, 0});
+    rb->MoveRotation(30.0f);
+    o->SetActive(true);
+    Steps(1);
+    EXPECT_FLOAT_EQ(o->GetTransform().Position().x, 1.0f);
+    EXPECT_NEAR(o->GetTransform().Rotation(), 30.0f, 1e-4f);
+
+    rb->MovePosition({2, 0});
+    rb->SetPosition({-1, 0});
+    Steps(1);
+    EXPECT_FLOAT_EQ(o->GetTransform().Position().x, -1.0f);
+    EXPECT_FLOAT_EQ(rb->Velocity().x, 0.0f);
+    EXPECT_NEAR(o->GetTransform().Rotation(), 30.0f, 1e-4f);
+}
+
+// After the physics world is reset under live components, their moves and reads touch no
+// body of the old world and none of the new world's list.
+TEST_F(Rigidbody2DTest, MovesOfABodyFromAResetWorldAreIgnored) {
+    SceneObject* ball = Ball({0, 0});
+    Rigidbody2D* rb = Rb(ball);
+    Steps(1);
+    PhysicsWorld::Reset();
+    rb->MovePosition({3, 0});
+    rb->MoveRotation(45.0f);
+    EXPECT_EQ(rb->Body(), nullptr);
+    EXPECT_FLOAT_EQ(rb->Position().x, ball->GetTransform().Position().x);
+    Ball({1, 0}, 0.25f, "Fresh");
+    Steps(1);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().x, 0.0f);
+}
+
 TEST_F(Rigidbody2DTest, WorldResetDropsThePhysicsWorld) {
     Ball({0, 0});
     Steps(3);
