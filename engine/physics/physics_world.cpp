@@ -470,6 +470,7 @@ BodyStepState& PhysicsWorld::AddBody(Rigidbody2D* rb) {
     std::vector<BodyStepState>& v = S().bodies;
     rb->_slot = v.size();
     BodyStepState& b = v.emplace_back();
+    s_bodyStates = v.data();
     b.rigidbody = rb;
     b.transform = &rb->GetTransform();
     b.body = rb->_body;
@@ -479,10 +480,6 @@ BodyStepState& PhysicsWorld::AddBody(Rigidbody2D* rb) {
 
 BodyStepState& PhysicsWorld::StepState(std::size_t slot) {
     return S().bodies[slot];
-}
-
-void PhysicsWorld::NoteMoves(std::size_t slot) {
-    S().bodies[slot].moves = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {

@@ -116,8 +116,8 @@ private:
     static BodyStepState& AddBody(Rigidbody2D* rb);
     /// The step state of the listed body at slot; valid until a body is added or removed.
     static BodyStepState& StepState(std::size_t slot);
-    /// Tells the step that the listed body at slot has a move pending.
-    static void NoteMoves(std::size_t slot);
+    /// The listed bodies' step states (the list's storage, kept up to date as it changes).
+    static inline BodyStepState* s_bodyStates = nullptr;
     static void RemoveBody(Rigidbody2D* rb);
     static void AddCollider(Collider2D* c);
     static void RemoveCollider(Collider2D* c);

@@ -235,10 +235,6 @@ void Rigidbody2D::WriteTransform(BodyStepState& state, Vector2 position, float d
     SettleColliders(state.syncedChanges, pose.scale);
 }
 
-void Rigidbody2D::NoteMove() {
-    if (Live()) PhysicsWorld::NoteMoves(_slot);
-}
-
 void Rigidbody2D::BeginMoves(float dt) {
     _movePosActive = _moveRotActive = false;
     const bool pos = _movePositionPending, rot = _moveRotationPending;

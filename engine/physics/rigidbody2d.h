@@ -16,13 +16,14 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "engine/physics/body_step_state.h"
+#include "engine/physics/physics_world.h"
 
 class b2Body;
 
 namespace engine {
 
 class Collider2D;
-struct BodyStepState;
 
 /// How the simulation treats a body.
 enum class RigidbodyType2D {
@@ -157,8 +158,11 @@ private:
     /// After the step: a moved kinematic body lands exactly and the velocities come back;
     /// state forgets the moves when none is left.
     void EndMoves(BodyStepState& state);
-    /// Tells the step that a move is pending.
-    void NoteMove();
+    /// Tells the step that a move is pending. Inline: a lever asks for a turn every frame.
+    void NoteMove() {
+        if (_body && _generation == PhysicsWorld::Generation())
+            PhysicsWorld::s_bodyStates[_slot].moves = true;
+    }
     void ForgetBody();
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
