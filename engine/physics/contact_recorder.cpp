@@ -65,7 +65,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     const Key key = MakeKey(ca, cb);
     std::shared_ptr<Pair>& slot = _pairs.Slot(key);
     if (!slot) {
-        slot = std::make_shared<Pair>();
+        slot = NewPair();
         slot->a = key.a;
         slot->b = key.b;
         slot->refA.Reset(const_cast<Collider2D*>(key.a));
@@ -134,8 +134,8 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
         Notice n = _delivering[_deliverIndex];
         Deliver(n);
     }
-    _delivering.clear();
     _deliverIndex = 0;
+    KeepSpares(_delivering);
 
     // Pairs a rebuild before this step left apart and that did not touch again end now.
     if (_suspended.empty()) return;  // the usual case: no rebuild left any apart
@@ -153,6 +153,41 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
     }
     _suspended = std::move(kept);
     for (auto& p : ended) Deliver({false, p});
+}
+
+std::shared_ptr<ContactRecorder::Pair> ContactRecorder::NewPair() {
+    if (_spares.empty()) return std::make_shared<Pair>();
+    std::shared_ptr<Pair> p = std::move(_spares.back());
+    _spares.pop_back();
+    return p;
+}
+
+void ContactRecorder::KeepSpares(std::vector<Notice>& notices) {
+    // Few pairs touch at once: a few spares spare the allocations of the pair and of its
+    // lists of receivers.
+    constexpr std::size_t kMaxSpares = 32;
+    for (Notice& n : notices) {
+        std::shared_ptr<Pair> p = std::move(n.pair);
+        if (p.use_count() != 1 || _spares.size() >= kMaxSpares) continue;
+        // Its last holder: reset it as a new pair, keeping the room of its lists.
+        Pair& q = *p;
+        q.a = q.b = nullptr;
+        q.refA.Reset();
+        q.refB.Reset();
+        q.trigger = false;
+        q.touching = 0;
+        q.state = State::Pending;
+        q.suspended = false;
+        q.suspendedAt = 0;
+        q.normal = q.relativeVelocity = Vector2();
+        q.pointCount = 0;
+        q.points[0] = q.points[1] = Vector2();
+        q.separations[0] = q.separations[1] = 0.0f;
+        q.heardA.clear();
+        q.heardB.clear();
+        _spares.push_back(std::move(p));
+    }
+    notices.clear();
 }
 
 void ContactRecorder::DeliverImmediate() {

@@ -124,6 +124,11 @@ private:
     Scratch& TakeScratch();
 
     static Key MakeKey(const Collider2D* x, const Collider2D* y);
+    /// A pair as new: a spare one when there is one, else a fresh one.
+    std::shared_ptr<Pair> NewPair();
+    /// Keeps the notices' pairs that nothing else holds any more as spares (reset, with
+    /// their lists' room), and empties the notices.
+    void KeepSpares(std::vector<Notice>& notices);
     void DeliverQueued(std::uint64_t stepSerial);
     void Deliver(const Notice& n);
     void DeliverSide(Pair& p, bool sideA, bool enter);
@@ -136,6 +141,7 @@ private:
     std::vector<Notice> _immediate;
     std::vector<std::shared_ptr<Pair>> _suspended;
     std::vector<std::unique_ptr<Scratch>> _scratch;  // by nesting depth; never shrinks
+    std::vector<std::shared_ptr<Pair>> _spares;       // ended pairs for reuse, as new
     std::size_t _depth = 0;                          // DeliverSide calls running
     const Collider2D* _rebuilding = nullptr;
     std::uint64_t _rebuildSerial = 0;

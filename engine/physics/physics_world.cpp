@@ -234,7 +234,7 @@ void PhysicsWorld::Step(float dt) {
     // reads the list once.
     for (BodyStepState& b : s.bodies)
         if (b.moves) [[unlikely]]
-            b.rigidbody->BeginMoves(dt);
+            b.rigidbody->BeginMoves(b, dt);
 
     const std::uint64_t serial = ++s.stepSerial;
     if (s.watchBefore) [[unlikely]]

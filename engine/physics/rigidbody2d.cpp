@@ -235,18 +235,25 @@ void Rigidbody2D::WriteTransform(BodyStepState& state, Vector2 position, float d
     SettleColliders(state.syncedChanges, pose.scale);
 }
 
-void Rigidbody2D::BeginMoves(float dt) {
+// Apart from the step's path: static bodies are seldom moved from code.
+[[gnu::noinline]] void Rigidbody2D::MoveStatic(bool pos, bool rot) {
+    Transform& t = GetTransform();
+    t.SetPositionAndRotation(pos ? _moveTarget : t.Position(),
+                             rot ? _moveRotationTarget : t.Rotation());
+    SyncFromTransform();
+}
+
+void Rigidbody2D::BeginMoves(BodyStepState& state, float dt) {
     _movePosActive = _moveRotActive = false;
     const bool pos = _movePositionPending, rot = _moveRotationPending;
-    if (!pos && !rot) return;  // the moves were called off (SetPosition, SetRotation)
+    if (!pos && !rot) [[unlikely]]
+        return;  // the moves were called off (SetPosition, SetRotation)
     _movePositionPending = _moveRotationPending = false;
-    b2Body* b = Live();
-    if (!b || !b->IsEnabled() || !(dt > 0.0f)) return;  // out of the simulation: nothing to move
-    if (b->GetType() == b2_staticBody) {
-        Transform& t = GetTransform();
-        t.SetPositionAndRotation(pos ? _moveTarget : t.Position(),
-                                 rot ? _moveRotationTarget : t.Rotation());
-        SyncFromTransform();
+    b2Body* b = state.body;
+    if (!b->IsEnabled() || !(dt > 0.0f)) [[unlikely]]
+        return;  // out of the simulation: nothing to move
+    if (b->GetType() == b2_staticBody) [[unlikely]] {
+        MoveStatic(pos, rot);
         return;
     }
     _savedVelocity = V(b->GetLinearVelocity());
@@ -267,20 +274,22 @@ void Rigidbody2D::BeginMoves(float dt) {
 }
 
 void Rigidbody2D::EndMoves(BodyStepState& state) {
-    if (_movePosActive || _moveRotActive) {
+    const bool pos = _movePosActive, rot = _moveRotActive;
+    if (pos || rot) {
+        _movePosActive = _moveRotActive = false;
         b2Body* b = state.body;
         if (b->GetType() == b2_kinematicBody) {
             // The solver caps a step's travel (2 m, 90 degrees); a kinematic move still
             // ends exactly where it was sent.
-            b2Vec2 p = _movePosActive ? B2(_moveEndPos) : b->GetPosition();
-            float a = _moveRotActive ? _moveEndAngle : b->GetAngle();
-            if (b2DistanceSquared(p, b->GetPosition()) > 1e-10f ||
-                std::fabs(a - b->GetAngle()) > 1e-6f)
+            const b2Vec2 at = b->GetPosition();
+            const float angle = b->GetAngle();
+            const b2Vec2 p = pos ? B2(_moveEndPos) : at;
+            const float a = rot ? _moveEndAngle : angle;
+            if (b2DistanceSquared(p, at) > 1e-10f || std::fabs(a - angle) > 1e-6f) [[unlikely]]
                 b->SetTransform(p, a);
         }
-        if (_movePosActive) b->SetLinearVelocity(B2(_savedVelocity));
-        if (_moveRotActive) b->SetAngularVelocity(_savedAngularVelocity);
-        _movePosActive = _moveRotActive = false;
+        if (pos) b->SetLinearVelocity(B2(_savedVelocity));
+        if (rot) b->SetAngularVelocity(_savedAngularVelocity);
     }
     state.moves = _movePositionPending || _moveRotationPending;
 }

@@ -154,7 +154,9 @@ private:
     void WriteTransform(BodyStepState& state, Vector2 position, float degrees);
     /// Turns the pending MovePosition/MoveRotation into velocities for a step of dt seconds;
     /// the step calls it for the bodies whose state says they may have moves.
-    void BeginMoves(float dt);
+    void BeginMoves(BodyStepState& state, float dt);
+    /// A static body's moves: it is put in place at once (pos, rot: which were asked for).
+    void MoveStatic(bool pos, bool rot);
     /// After the step: a moved kinematic body lands exactly and the velocities come back;
     /// state forgets the moves when none is left.
     void EndMoves(BodyStepState& state);

@@ -38,6 +38,28 @@ TEST_F(ContactNoticesTest, BallFallingThroughATriggerEntersAndLeavesOnce) {
     EXPECT_EQ(ballLog->entries[1].kind, "trigger-");
 }
 
+// Ended pairs are reused for later ones: a later pair starts afresh, and its exit goes only
+// to those who heard its own enter.
+TEST_F(ContactNoticesTest, LaterPairsStartAfreshAfterEarlierOnesEnded) {
+    SceneObject* first = Zone({0, 6}, {2, 1}, "First");
+    SceneObject* second = Zone({0, 3}, {2, 1}, "Second");
+    SceneObject* floor = Box({0, -0.5f}, {4, 1}, 0.0f, "Floor");
+    SceneObject* ball = Ball({0, 8});
+    auto* firstLog = Listen(first);
+    auto* floorLog = Listen(floor);
+    Frames(120);
+    ASSERT_LT(ball->GetTransform().Position().y, 1.0f);
+    (void)second;  // heard by no one: its pair's notices go nowhere
+    ASSERT_EQ(firstLog->entries.size(), 2u);
+    EXPECT_EQ(firstLog->entries[0].kind, "trigger+");
+    EXPECT_EQ(firstLog->entries[1].kind, "trigger-");
+    const auto* hit = floorLog->First("collision+");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(floorLog->entries.size(), 1u);
+    EXPECT_EQ(hit->collision.contacts.size(), 1u);
+    EXPECT_NEAR(hit->collision.normal.y, -1.0f, 1e-3f);
+}
+
 // A ball landing on a surface turned by the given angle: each side's notice has a unit normal
 // pointing away from the other's surface towards itself.
 class CollisionNormalTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
