@@ -18,7 +18,7 @@ struct BodyStepState {
     /// The component owning the body.
     Rigidbody2D* rigidbody = nullptr;
     /// The component's transform (its object's, which lives as long as the component).
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     /// The Box2D body, live for as long as the entry is listed.
     b2Body* body = nullptr;
     /// The transform's ChangeCount() when body and transform last agreed.

@@ -50,7 +50,9 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 // The kind of the colliders' links on their transforms.
 constexpr char kColliderWatch = 0;
 
-struct State {
+}  // namespace
+
+struct PhysicsWorld::State {
     std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;
     ContactRecorder contacts;
@@ -72,10 +74,12 @@ struct State {
 
 // Never freed: components destroyed during static teardown may still ask for it. Inlined:
 // the step asks for it at every turn.
-[[gnu::always_inline]] inline State& S() {
+[[gnu::always_inline]] inline PhysicsWorld::State& PhysicsWorld::S() {
     static State* s = new State();
     return *s;
 }
+
+namespace {
 
 // Registries with swap-removal; each item keeps its index in the member `slot`.
 template <typename T>
@@ -198,8 +202,7 @@ namespace {
 }
 
 // Inlined into the step and the public call, so the step's path is one stretch of code.
-[[gnu::always_inline]] inline void PhysicsWorld::SyncWorld() {
-    State& s = S();
+[[gnu::always_inline]] inline void PhysicsWorld::SyncWorld(State& s) {
     // Teleporting a body calls no component: the list stays as the loop read it.
     for (BodyStepState& b : s.bodies)
         if (b.transform->ChangeCount() != b.syncedChanges) b.rigidbody->SyncMovedTransform(b);
@@ -229,7 +232,7 @@ void PhysicsWorld::Step(float dt) {
     // The world and its hook normally stand: only a missing one goes the long way.
     b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
     s.inStep = true;
-    SyncWorld();
+    SyncWorld(s);
     // Nothing in the body loops adds or removes a body (they call no component), so each
     // reads the list once.
     for (BodyStepState& b : s.bodies)
@@ -266,7 +269,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
-    SyncWorld();
+    SyncWorld(s);
 }
 
 Vector2 PhysicsWorld::Gravity() {

@@ -126,8 +126,11 @@ private:
     /// Hears from Box2D when a joint or shape goes together with its body.
     class DestructionListener;
     static b2DestructionListener* Destruction();
+    /// The physics world's state: the Box2D world, the settings and the registries.
+    struct State;
+    static State& S();
     /// Teleports moved bodies, looks at moved colliders and makes waiting joints.
-    static void SyncWorld();
+    static void SyncWorld(State& s);
     /// Rebuilds or moves the colliders found moved (the step's list of them).
     static void CheckColliders();
     /// Makes the hinge joints that wait for their bodies.

@@ -188,13 +188,13 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 // Step ------------------------------------------------------------------------
 
 // Inlined into its two callers: it runs at most steps, mostly for a single collider.
-[[gnu::always_inline]] inline void Rigidbody2D::SettleColliders(std::uint64_t changes,
+[[gnu::always_inline]] inline void Rigidbody2D::SettleColliders(const Transform& t,
+                                                                std::uint64_t changes,
                                                                 Vector2 scale) {
     // Collider2D::CheckPlacement's test for a collider on the body's own object: its shapes
     // stay while its scale is the one they were built in (a NaN scale never is). Done here,
     // where the transform was just read, so that the step's check finds nothing to look at
     // for it; the same change count means the same placement, so the answer still holds then.
-    const Transform& t = GetTransform();
     for (Collider2D* c : _colliders)
         if (c->_checkedChanges != changes && &c->GetTransform() == &t && !(scale != c->_builtScale))
             c->_checkedChanges = changes;
@@ -207,11 +207,11 @@ void Rigidbody2D::SyncFromTransform() {
 }
 
 void Rigidbody2D::SyncMovedTransform(BodyStepState& state) {
-    const Transform& t = GetTransform();
+    const Transform& t = *state.transform;
     const std::uint64_t changes = t.ChangeCount();
     state.syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
-    SettleColliders(changes, pose.scale);
+    SettleColliders(t, changes, pose.scale);
     const Vector2 p = pose.position;
     const float r = pose.rotation;
     if (p == state.syncedPos && r == state.syncedRot) return;
@@ -224,7 +224,7 @@ void Rigidbody2D::SyncMovedTransform(BodyStepState& state) {
 }
 
 void Rigidbody2D::WriteTransform(BodyStepState& state, Vector2 position, float degrees) {
-    Transform& t = GetTransform();
+    Transform& t = *state.transform;
     t.SetPositionAndRotation(position, degrees);
     // Read back: under a parent the stored local values round, and the next step compares
     // against exactly what the transform reports.
@@ -232,7 +232,7 @@ void Rigidbody2D::WriteTransform(BodyStepState& state, Vector2 position, float d
     state.syncedPos = pose.position;
     state.syncedRot = pose.rotation;
     state.syncedChanges = t.ChangeCount();
-    SettleColliders(state.syncedChanges, pose.scale);
+    SettleColliders(t, state.syncedChanges, pose.scale);
 }
 
 // Apart from the step's path: static bodies are seldom moved from code.
@@ -274,22 +274,20 @@ void Rigidbody2D::BeginMoves(BodyStepState& state, float dt) {
 }
 
 void Rigidbody2D::EndMoves(BodyStepState& state) {
-    const bool pos = _movePosActive, rot = _moveRotActive;
-    if (pos || rot) {
-        _movePosActive = _moveRotActive = false;
+    if (_movePosActive || _moveRotActive) {
         b2Body* b = state.body;
         if (b->GetType() == b2_kinematicBody) {
             // The solver caps a step's travel (2 m, 90 degrees); a kinematic move still
             // ends exactly where it was sent.
-            const b2Vec2 at = b->GetPosition();
-            const float angle = b->GetAngle();
-            const b2Vec2 p = pos ? B2(_moveEndPos) : at;
-            const float a = rot ? _moveEndAngle : angle;
-            if (b2DistanceSquared(p, at) > 1e-10f || std::fabs(a - angle) > 1e-6f) [[unlikely]]
+            b2Vec2 p = _movePosActive ? B2(_moveEndPos) : b->GetPosition();
+            float a = _moveRotActive ? _moveEndAngle : b->GetAngle();
+            if (b2DistanceSquared(p, b->GetPosition()) > 1e-10f ||
+                std::fabs(a - b->GetAngle()) > 1e-6f)
                 b->SetTransform(p, a);
         }
-        if (pos) b->SetLinearVelocity(B2(_savedVelocity));
-        if (rot) b->SetAngularVelocity(_savedAngularVelocity);
+        if (_movePosActive) b->SetLinearVelocity(B2(_savedVelocity));
+        if (_moveRotActive) b->SetAngularVelocity(_savedAngularVelocity);
+        _movePosActive = _moveRotActive = false;
     }
     state.moves = _movePositionPending || _moveRotationPending;
 }

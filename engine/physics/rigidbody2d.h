@@ -145,9 +145,9 @@ private:
     void SyncFromTransform();
     /// The step's part of that, for a transform whose change count differs from state's.
     void SyncMovedTransform(BodyStepState& state);
-    /// Marks the colliders on this object whose shapes fit the transform at its change count
-    /// `changes` and world scale `scale` as checked there.
-    void SettleColliders(std::uint64_t changes, Vector2 scale);
+    /// Marks the colliders on this object (whose transform is t) whose shapes fit t at its
+    /// change count `changes` and world scale `scale` as checked there.
+    void SettleColliders(const Transform& t, std::uint64_t changes, Vector2 scale);
     /// Writes the body's placement after a step (world m, degrees) to the transform and
     /// remembers it in state; the step calls it for a live, enabled, non-static body that
     /// moved.
