@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/content/field_visitor.h"
-#include "engine/physics/body_step_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_recorder.h"
