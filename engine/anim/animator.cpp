@@ -109,9 +109,6 @@ void Animator::ResetParameters() {
         for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
 }
 
-void Animator::Update() {
-    Advance(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-}
 
 const AnimationClip* Animator::ClipOf(int state) const {
     if (state < 0 || state >= static_cast<int>(_clips.size())) return nullptr;
@@ -311,7 +308,8 @@ bool Animator::MakePlan() {
     return true;
 }
 
-void Animator::Advance(float seconds) {
+// Inlined in Update, so that a frame's update runs one function's code.
+[[gnu::always_inline]] inline void Animator::Step(float seconds) {
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
@@ -334,6 +332,10 @@ void Animator::Advance(float seconds) {
     }
     if (_planSamples) SampleLoopingPlanned();
 }
+
+void Animator::Update() { Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+
+void Animator::Advance(float seconds) { Step(seconds); }
 
 // Apart from Advance, as are the two below: the steady loop would pay for their locals.
 [[gnu::noinline]] void Animator::SampleDirectAnew(float t) {
