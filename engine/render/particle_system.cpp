@@ -95,9 +95,6 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() {
-    Simulate(engine::Time::DeltaTime());
-}
 
 void ParticleSystem::Play() {
     if (_playing) return;
@@ -182,7 +179,8 @@ void ParticleSystem::RunEmission(float from, float to) {
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
+// Inlined in Update, so that the frame's update of an idle system runs one function's code.
+[[gnu::always_inline]] inline void ParticleSystem::Step(float dt) {
     if (!(dt > 0.0f)) return;
     if (!_particles.empty()) {  // an idle system skips working out its gravity
         Vector2 gravity{0.0f, -kGravity * _gravityModifier};
@@ -219,6 +217,10 @@ void ParticleSystem::Simulate(float dt) {
     RunEmission(_cycleTime, to);
     _cycleTime = to;
 }
+
+void ParticleSystem::Update() { Step(engine::Time::DeltaTime()); }
+
+void ParticleSystem::Simulate(float dt) { Step(dt); }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
     if (_particles.empty()) return;

@@ -161,6 +161,8 @@ public:
     void SetRenderMode(EParticleRender m) { _renderMode = m; }
 
 private:
+    /// Simulate itself.
+    void Step(float dt);
     void EmitOne();
     void RunEmission(float from, float to);
 

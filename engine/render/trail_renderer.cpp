@@ -40,7 +40,9 @@ void TrailRenderer::Expire(double now) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::GetTime();
-    Expire(now);
+    // Points expire oldest first: while the oldest lives, they all do.
+    if (_oldest != _points.size() && now - _points[_oldest].time > static_cast<double>(_time))
+        Expire(now);
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||
