@@ -100,6 +100,7 @@ void Animator::OnDisable() {
     if (_keepStateOnDisable) return;
     _restartOnEnable = true;
     _triggers.clear();
+    _triggerSet = false;
     ResetParameters();
 }
 
@@ -169,8 +170,14 @@ bool Animator::Play(const std::string& stateName, float normalizedTime) {
     return true;
 }
 
-void Animator::SetTrigger(const std::string& name) { _triggers.insert(name); }
-void Animator::ResetTrigger(const std::string& name) { _triggers.erase(name); }
+void Animator::SetTrigger(const std::string& name) {
+    _triggers.insert(name);
+    _triggerSet = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    _triggers.erase(name);
+    _triggerSet = !_triggers.empty();
+}
 bool Animator::IsTriggerSet(const std::string& name) const { return _triggers.count(name) > 0; }
 void Animator::SetBool(const std::string& name, bool value) { _parameters[name] = value ? 1.0f : 0.0f; }
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
@@ -290,6 +297,7 @@ bool Animator::MakePlan() {
     if (_planMode == Mode::Hold && _planOneCurve && _planLength > 0.0f)
         _planEndValue = clip->curves[0].curve.Evaluate(_planLength);
     _planDirect = false;
+    _planTurn = false;
     _direct.hierarchy = ~std::uint64_t{0};
     if (_planMode == Mode::Loop && _planOneCurve) {
         const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
@@ -313,6 +321,18 @@ bool Animator::MakePlan() {
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
+    if (_planTurn) {
+        // The _planDirect loop below, for a rotation and a state nothing leaves.
+        _time += step;
+        const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
+        if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
+            t < _direct.t1) {
+            const float s = (t - _direct.t0) / _direct.dt;
+            return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 +
+                                                                          _direct.dv * s);
+        }
+        return SampleDirectAnew(t);
+    }
     if (_planMode != Mode::Loop) return AdvanceOnce(step);
     _time += step;
     if (MayTransition() && TakeTransition()) return;
@@ -390,6 +410,8 @@ void Animator::Advance(float seconds) { Step(seconds); }
     const ClipBinding::Target* target = _binding.FoundCurveTarget(*_planClip, Owner(), &hierarchy);
     _direct.hierarchy = target ? hierarchy : ~std::uint64_t{0};
     if (target) _direct.target = *target;
+    _planTurn = target && _planExits == Exits::None &&
+                target->channel == AnimatedProperty::ETransformChannel::Rotation;
 }
 
 // Apart from Advance, which most updates leave early: its locals would cost them all.
@@ -454,7 +476,10 @@ bool Animator::TakeTransition() {
         if (!ok) continue;
         int target = _active->FindState(t.to);
         if (target < 0) continue;
-        if (!t.trigger.empty()) _triggers.erase(t.trigger);
+        if (!t.trigger.empty()) {
+            _triggers.erase(t.trigger);
+            _triggerSet = !_triggers.empty();
+        }
         EnterState(target, 0.0);
         return true;
     }

@@ -49,6 +49,10 @@ class Animator : public Component {
     // target, the sum of Between worked out in the same operations.
     bool _planDirect = false;
     bool _planOneCurve = false;  // its only track is one curve
+    // _planDirect with no transition to take and a rotation for its target, as last found
+    // (the target is checked against the hierarchy still).
+    bool _planTurn = false;
+    bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
     float _planLength = 0.0f;                      // the clip's Length()
     double _time = 0.0;
     std::uint64_t _entry = 0;  // counts state entries, to notice a switch from a callback
@@ -160,7 +164,7 @@ private:
     /// Whether TakeTransition may take one now: the state has transitions, and one needs
     /// no trigger or a trigger is set.
     bool MayTransition() const {
-        return _planExits != Exits::None && (_planExits == Exits::Any || !_triggers.empty());
+        return _planExits != Exits::None && (_planExits == Exits::Any || _triggerSet);
     }
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
