@@ -218,7 +218,10 @@ void ParticleSystem::RunEmission(float from, float to) {
     _cycleTime = to;
 }
 
-void ParticleSystem::Update() { Step(engine::Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    if (!IsAlive()) return;  // nothing alive and nothing to emit: a step would do nothing
+    Step(engine::Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) { Step(dt); }
 
