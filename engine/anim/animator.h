@@ -64,10 +64,10 @@ class Animator : public Component {
         float t0 = 0.0f, t1 = 0.0f;  // the keys' times: only a time between them
         float dt = 0.0f;             // t1 - t0
         float v0 = 0.0f, dv = 0.0f;  // the first value, and the second minus it
-        ClipBinding::Target target;  // what _binding found for the curve
         // The Transform::HierarchyChanges() for which target is still right; never a real
         // one while unknown.
         std::uint64_t hierarchy = ~std::uint64_t{0};
+        ClipBinding::Target target;  // what _binding found for the curve
     } _direct;
 
 public:
