@@ -110,7 +110,6 @@ void Animator::ResetParameters() {
         for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
 }
 
-
 const AnimationClip* Animator::ClipOf(int state) const {
     if (state < 0 || state >= static_cast<int>(_clips.size())) return nullptr;
     return _clips[state];

@@ -139,7 +139,7 @@ public:
     Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
 
 private:
-    /// Advance itself.
+    /// Advance's body; Update runs it inline.
     void Step(float seconds);
     void EnsureBound() {
         if (!_bound) Bind();

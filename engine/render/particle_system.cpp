@@ -95,7 +95,6 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-
 void ParticleSystem::Play() {
     if (_playing) return;
     _playing = true;

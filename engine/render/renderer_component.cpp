@@ -21,8 +21,6 @@ std::vector<RendererComponent*>& Listed() {
 
 std::uint64_t g_nextCreation = 0;
 
-// Whether two property names are the same, compared in place: the names are short, and
-// the fluid and the effects set a colour by name every frame.
 // Whether two names of the same length n, 4 <= n <= 16, are the same: two overlapping
 // words each, compared without a call.
 [[gnu::always_inline]] inline bool SameShortName(const char* p, const char* q, std::size_t n) {
