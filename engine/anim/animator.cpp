@@ -32,6 +32,7 @@ void Animator::Visit(FieldVisitor& v) {
 
 void Animator::Unbind() {
     ++_entry;  // a walk in progress stops: its state and clip are gone
+    _planTurn = false;
     _bound = false;
     _active = nullptr;
     _clips.clear();
@@ -130,6 +131,7 @@ void Animator::EnterState(int index, double time) {
     _time = std::max(0.0, time);
     _finished = false;
     const std::uint64_t entry = ++_entry;
+    _planTurn = false;
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[index].name;
     SampleCurrent();
@@ -317,11 +319,11 @@ bool Animator::MakePlan() {
 
 // Inlined in Update, so that a frame's update runs one function's code.
 [[gnu::always_inline]] inline void Animator::Step(float seconds) {
-    if (_planEntry != _entry && !MakePlan()) return;
-    double step = static_cast<double>(seconds) * _speed * _planSpeed;
-    if (!(step > 0.0)) step = 0.0;
     if (_planTurn) {
-        // The _planDirect loop below, for a rotation and a state nothing leaves.
+        // The _planDirect loop below, for a rotation and a state nothing leaves; the plan
+        // is the current one (every new entry clears _planTurn).
+        double step = static_cast<double>(seconds) * _speed * _planSpeed;
+        if (!(step > 0.0)) step = 0.0;
         _time += step;
         const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
         if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
@@ -332,6 +334,9 @@ bool Animator::MakePlan() {
         }
         return SampleDirectAnew(t);
     }
+    if (_planEntry != _entry && !MakePlan()) return;
+    double step = static_cast<double>(seconds) * _speed * _planSpeed;
+    if (!(step > 0.0)) step = 0.0;
     if (_planMode != Mode::Loop) return AdvanceOnce(step);
     _time += step;
     if (MayTransition() && TakeTransition()) return;
@@ -409,7 +414,8 @@ void Animator::Advance(float seconds) { Step(seconds); }
     const ClipBinding::Target* target = _binding.FoundCurveTarget(*_planClip, Owner(), &hierarchy);
     _direct.hierarchy = target ? hierarchy : ~std::uint64_t{0};
     if (target) _direct.target = *target;
-    _planTurn = target && _planExits == Exits::None &&
+    // Only for the plan in use: applying the sample may have entered another state.
+    _planTurn = target && _planEntry == _entry && _planExits == Exits::None &&
                 target->channel == AnimatedProperty::ETransformChannel::Rotation;
 }
 

@@ -50,7 +50,8 @@ class Animator : public Component {
     bool _planDirect = false;
     bool _planOneCurve = false;  // its only track is one curve
     // _planDirect with no transition to take and a rotation for its target, as last found
-    // (the target is checked against the hierarchy still).
+    // (the target is checked against the hierarchy still); only while _planEntry is
+    // _entry: every entry and unbinding clears it.
     bool _planTurn = false;
     bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
     float _planLength = 0.0f;                      // the clip's Length()
