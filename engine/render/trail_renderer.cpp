@@ -24,9 +24,10 @@ void TrailRenderer::Visit(FieldVisitor& v) {
 }
 
 void TrailRenderer::Expire(double now) {
+    const double life = _time;  // read once: the loop stores nothing
     const std::size_t n = _points.size();
     std::size_t i = _oldest;
-    while (i < n && now - _points[i].time > static_cast<double>(_time)) ++i;
+    while (i < n && now - _points[i].time > life) ++i;
     if (i == _oldest) return;
     if (i == n) {
         Clear();
@@ -46,8 +47,19 @@ void TrailRenderer::LateUpdate() {
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||
-        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance)
+        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance) {
+        if (_points.size() == _points.capacity()) [[unlikely]]
+            return AddPointGrowing({p, now});
         _points.push_back({p, now});
+    }
+}
+
+// A moving object's trail holds a few dozen points: room for them at once, not one
+// doubling of the list at a time.
+[[gnu::noinline]] void TrailRenderer::AddPointGrowing(Point point) {
+    constexpr std::size_t kFirstRoom = 32;
+    _points.reserve(std::max(kFirstRoom, 2 * _points.capacity()));
+    _points.push_back(point);
 }
 
 void TrailRenderer::Draw(const DrawContext& ctx) {
