@@ -47,19 +47,8 @@ void TrailRenderer::LateUpdate() {
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||
-        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance) {
-        if (_points.size() == _points.capacity()) [[unlikely]]
-            return AddPointGrowing({p, now});
+        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance)
         _points.push_back({p, now});
-    }
-}
-
-// A moving object's trail holds a few dozen points: room for them at once, not one
-// doubling of the list at a time.
-[[gnu::noinline]] void TrailRenderer::AddPointGrowing(Point point) {
-    constexpr std::size_t kFirstRoom = 32;
-    _points.reserve(std::max(kFirstRoom, 2 * _points.capacity()));
-    _points.push_back(point);
 }
 
 void TrailRenderer::Draw(const DrawContext& ctx) {

@@ -64,8 +64,6 @@ private:
         double time;  // game time it was recorded at
     };
     void Expire(double now);
-    /// Appends a point to a full list, making room for more.
-    void AddPointGrowing(Point point);
 
     // What LateUpdate reads each frame, together.
     float _time = 0.5f;

@@ -114,8 +114,8 @@ TEST_F(Trail, ALongTrailKeepsItsLivePointsInOrder) {
     EXPECT_EQ(trail->GetPosition(0), (Vector2{16.0f, 0}));
 }
 
-// A trail holding many more points than it first makes room for keeps every one in order
-// as its list grows, and after some expire.
+// A trail of many points keeps every one in order as its list grows, and after some
+// expire.
 TEST_F(Trail, ATrailOfManyPointsKeepsThemAllInOrder) {
     trail->SetTime(100.0f);
     obj->GetTransform().SetPosition({-3, 0});
