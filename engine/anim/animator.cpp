@@ -32,6 +32,7 @@ void Animator::Visit(FieldVisitor& v) {
 
 void Animator::Unbind() {
     ++_entry;  // a walk in progress stops: its state and clip are gone
+    _planTurn = false;
     _bound = false;
     _active = nullptr;
     _clips.clear();
@@ -100,6 +101,7 @@ void Animator::OnDisable() {
     if (_keepStateOnDisable) return;
     _restartOnEnable = true;
     _triggers.clear();
+    _triggerSet = false;
     ResetParameters();
 }
 
@@ -107,10 +109,6 @@ void Animator::ResetParameters() {
     _parameters.clear();
     if (_active)
         for (const AnimatorParameter& p : _active->parameters) _parameters.emplace(p.name, p.value);
-}
-
-void Animator::Update() {
-    Advance(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
 const AnimationClip* Animator::ClipOf(int state) const {
@@ -133,6 +131,7 @@ void Animator::EnterState(int index, double time) {
     _time = std::max(0.0, time);
     _finished = false;
     const std::uint64_t entry = ++_entry;
+    _planTurn = false;
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[index].name;
     SampleCurrent();
@@ -172,8 +171,14 @@ bool Animator::Play(const std::string& stateName, float normalizedTime) {
     return true;
 }
 
-void Animator::SetTrigger(const std::string& name) { _triggers.insert(name); }
-void Animator::ResetTrigger(const std::string& name) { _triggers.erase(name); }
+void Animator::SetTrigger(const std::string& name) {
+    _triggers.insert(name);
+    _triggerSet = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    _triggers.erase(name);
+    _triggerSet = !_triggers.empty();
+}
 bool Animator::IsTriggerSet(const std::string& name) const { return _triggers.count(name) > 0; }
 void Animator::SetBool(const std::string& name, bool value) { _parameters[name] = value ? 1.0f : 0.0f; }
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
@@ -293,6 +298,7 @@ bool Animator::MakePlan() {
     if (_planMode == Mode::Hold && _planOneCurve && _planLength > 0.0f)
         _planEndValue = clip->curves[0].curve.Evaluate(_planLength);
     _planDirect = false;
+    _planTurn = false;
     _direct.hierarchy = ~std::uint64_t{0};
     if (_planMode == Mode::Loop && _planOneCurve) {
         const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
@@ -311,7 +317,23 @@ bool Animator::MakePlan() {
     return true;
 }
 
-void Animator::Advance(float seconds) {
+// Inlined in Update, so that a frame's update runs one function's code.
+[[gnu::always_inline]] inline void Animator::Step(float seconds) {
+    if (_planTurn) {
+        // The _planDirect loop below, for a rotation and a state nothing leaves; the plan
+        // is the current one (every new entry clears _planTurn).
+        double step = static_cast<double>(seconds) * _speed * _planSpeed;
+        if (!(step > 0.0)) step = 0.0;
+        _time += step;
+        const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
+        if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
+            t < _direct.t1) {
+            const float s = (t - _direct.t0) / _direct.dt;
+            return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 +
+                                                                          _direct.dv * s);
+        }
+        return SampleDirectAnew(t);
+    }
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
@@ -334,6 +356,10 @@ void Animator::Advance(float seconds) {
     }
     if (_planSamples) SampleLoopingPlanned();
 }
+
+void Animator::Update() { Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+
+void Animator::Advance(float seconds) { Step(seconds); }
 
 // Apart from Advance, as are the two below: the steady loop would pay for their locals.
 [[gnu::noinline]] void Animator::SampleDirectAnew(float t) {
@@ -388,6 +414,9 @@ void Animator::Advance(float seconds) {
     const ClipBinding::Target* target = _binding.FoundCurveTarget(*_planClip, Owner(), &hierarchy);
     _direct.hierarchy = target ? hierarchy : ~std::uint64_t{0};
     if (target) _direct.target = *target;
+    // Only for the plan in use: applying the sample may have entered another state.
+    _planTurn = target && _planEntry == _entry && _planExits == Exits::None &&
+                target->channel == AnimatedProperty::ETransformChannel::Rotation;
 }
 
 // Apart from Advance, which most updates leave early: its locals would cost them all.
@@ -452,7 +481,10 @@ bool Animator::TakeTransition() {
         if (!ok) continue;
         int target = _active->FindState(t.to);
         if (target < 0) continue;
-        if (!t.trigger.empty()) _triggers.erase(t.trigger);
+        if (!t.trigger.empty()) {
+            _triggers.erase(t.trigger);
+            _triggerSet = !_triggers.empty();
+        }
         EnterState(target, 0.0);
         return true;
     }

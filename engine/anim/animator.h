@@ -29,6 +29,48 @@
 namespace engine {
 
 class Animator : public Component {
+    // What every update reads, first and together so that a steady update touches few
+    // cache lines.
+    enum class Exits : std::uint8_t { None, Triggered, Any };
+    enum class Mode : std::uint8_t {
+        Loop,  // looping clip without events: nothing to raise, only the clip to apply
+        Hold,  // non-looping clip: once played past its end, nothing to raise either
+        Walk,  // anything else: AdvanceWalking
+    };
+    float _speed = 1.0f;  // authored
+    bool _unscaledTime = false;  // authored
+    // What an update of the current state does, worked out once per state entry (the
+    // controller and its clips do not change while bound, and every change of state or
+    // binding counts in _entry).
+    Mode _planMode = Mode::Walk;
+    Exits _planExits = Exits::None;
+    bool _planSamples = false;  // the clip has tracks to apply
+    // Loop, one curve of two keys, linear, within [0, Length()]: applied straight to its
+    // target, the sum of Between worked out in the same operations.
+    bool _planDirect = false;
+    bool _planOneCurve = false;  // its only track is one curve
+    // _planDirect with no transition to take and a rotation for its target, as last found
+    // (the target is checked against the hierarchy still); only while _planEntry is
+    // _entry: every entry and unbinding clears it.
+    bool _planTurn = false;
+    bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
+    float _planLength = 0.0f;                      // the clip's Length()
+    double _time = 0.0;
+    std::uint64_t _entry = 0;  // counts state entries, to notice a switch from a callback
+    std::uint64_t _planEntry = ~std::uint64_t{0};  // the _entry planned for; never a real one
+    double _planSpeed = 1.0;                       // the state's speed
+    double _planLengthD = 0.0;                     // the clip's Length(), as a double
+    CycleGuess _planCycle;      // _planDirect: the cycle of the plan's own length
+    struct Direct {
+        float t0 = 0.0f, t1 = 0.0f;  // the keys' times: only a time between them
+        float dt = 0.0f;             // t1 - t0
+        float v0 = 0.0f, dv = 0.0f;  // the first value, and the second minus it
+        // The Transform::HierarchyChanges() for which target is still right; never a real
+        // one while unknown.
+        std::uint64_t hierarchy = ~std::uint64_t{0};
+        ClipBinding::Target target;  // what _binding found for the curve
+    } _direct;
+
 public:
     ENGINE_COMPONENT(Animator)
 
@@ -98,6 +140,8 @@ public:
     Event<const std::string&>& OnAnimationEvent = _events->animationEvent;
 
 private:
+    /// Advance's body; Update runs it inline.
+    void Step(float seconds);
     void EnsureBound() {
         if (!_bound) Bind();
     }
@@ -121,7 +165,7 @@ private:
     /// Whether TakeTransition may take one now: the state has transitions, and one needs
     /// no trigger or a trigger is set.
     bool MayTransition() const {
-        return _planExits != Exits::None && (_planExits == Exits::Any || !_triggers.empty());
+        return _planExits != Exits::None && (_planExits == Exits::Any || _triggerSet);
     }
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
@@ -140,8 +184,6 @@ private:
     // Authored.
     AssetRef<AnimatorController> _controller;  // shared controller; wins over _controllerData
     AnimatorController _controllerData;        // inline controller
-    float _speed = 1.0f;
-    bool _unscaledTime = false;
     bool _keepStateOnDisable = false;
 
     // Runtime.
@@ -156,50 +198,18 @@ private:
     std::vector<std::size_t> _exits;
     std::vector<bool> _triggered;  // per state: every transition that may leave it needs a trigger
 
-    // What an update of the current state does, worked out once per state entry (the
-    // controller and its clips do not change while bound, and every change of state or
-    // binding counts in _entry).
-    enum class Exits : std::uint8_t { None, Triggered, Any };
-    enum class Mode : std::uint8_t {
-        Loop,  // looping clip without events: nothing to raise, only the clip to apply
-        Hold,  // non-looping clip: once played past its end, nothing to raise either
-        Walk,  // anything else: AdvanceWalking
-    };
-    std::uint64_t _planEntry = ~std::uint64_t{0};  // the _entry planned for; never a real one
     const AnimationClip* _planClip = nullptr;      // the state's clip (Loop and Hold)
-    double _planSpeed = 1.0;                       // the state's speed
-    float _planLength = 0.0f;                      // the clip's Length()
-    double _planLengthD = 0.0;                     // the same, as a double
-    Mode _planMode = Mode::Walk;
-    Exits _planExits = Exits::None;
-    bool _planSamples = false;  // the clip has tracks to apply
-    bool _planOneCurve = false;  // its only track is one curve
     // Hold: the first and last time of the clip's events (seconds; -inf and +inf when one
     // is not a number), so a step that passes none needs no walk.
     double _planEventsFrom = 0.0, _planEventsTo = 0.0;
     float _planEndValue = 0.0f;  // Hold, one curve, Length() > 0: its value at the end
-    // Loop, one curve of two keys, linear, within [0, Length()]: applied straight to its
-    // target, the sum of Between worked out in the same operations.
-    bool _planDirect = false;
-    struct Direct {
-        float t0 = 0.0f, t1 = 0.0f;  // the keys' times: only a time between them
-        float dt = 0.0f;             // t1 - t0
-        float v0 = 0.0f, dv = 0.0f;  // the first value, and the second minus it
-        ClipBinding::Target target;  // what _binding found for the curve
-        // The Transform::HierarchyChanges() for which target is still right; never a real
-        // one while unknown.
-        std::uint64_t hierarchy = ~std::uint64_t{0};
-    } _direct;
     /// Takes the binding's target for _direct after a sample of the looping curve.
     void NoteDirect();
     CycleGuess _cycle;          // the cycle of the looping clip last applied
-    CycleGuess _planCycle;      // _planDirect: the cycle of the plan's own length
     ClipBinding _binding;                      // the current state's clip on this object
     int _state = -1;
-    double _time = 0.0;
     bool _finished = false;
     bool _restartOnEnable = false;
-    std::uint64_t _entry = 0;  // counts state entries, to notice a switch from a callback
     std::unordered_map<std::string, float> _parameters;
     std::unordered_set<std::string> _triggers;
 };

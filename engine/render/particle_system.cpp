@@ -95,10 +95,6 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() {
-    Simulate(engine::Time::DeltaTime());
-}
-
 void ParticleSystem::Play() {
     if (_playing) return;
     _playing = true;
@@ -182,7 +178,8 @@ void ParticleSystem::RunEmission(float from, float to) {
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
+// Inlined in Update, so that the frame's update of an idle system runs one function's code.
+[[gnu::always_inline]] inline void ParticleSystem::Step(float dt) {
     if (!(dt > 0.0f)) return;
     if (!_particles.empty()) {  // an idle system skips working out its gravity
         Vector2 gravity{0.0f, -kGravity * _gravityModifier};
@@ -219,6 +216,13 @@ void ParticleSystem::Simulate(float dt) {
     RunEmission(_cycleTime, to);
     _cycleTime = to;
 }
+
+void ParticleSystem::Update() {
+    if (!IsAlive()) return;  // nothing alive and nothing to emit: a step would do nothing
+    Step(engine::Time::DeltaTime());
+}
+
+void ParticleSystem::Simulate(float dt) { Step(dt); }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
     if (_particles.empty()) return;

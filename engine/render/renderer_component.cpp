@@ -1,5 +1,6 @@
 #include "engine/render/renderer_component.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/anim/animated_property.h"
@@ -20,10 +21,35 @@ std::vector<RendererComponent*>& Listed() {
 
 std::uint64_t g_nextCreation = 0;
 
+// Whether two names of the same length n, 4 <= n <= 16, are the same: two overlapping
+// words each, compared without a call.
+[[gnu::always_inline]] inline bool SameShortName(const char* p, const char* q, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t p0, p1, q0, q1;
+        std::memcpy(&p0, p, 8);
+        std::memcpy(&q0, q, 8);
+        std::memcpy(&p1, p + n - 8, 8);
+        std::memcpy(&q1, q + n - 8, 8);
+        return ((p0 ^ q0) | (p1 ^ q1)) == 0;
+    }
+    std::uint32_t p0, p1, q0, q1;
+    std::memcpy(&p0, p, 4);
+    std::memcpy(&q0, q, 4);
+    std::memcpy(&p1, p + n - 4, 4);
+    std::memcpy(&q1, q + n - 4, 4);
+    return ((p0 ^ q0) | (p1 ^ q1)) == 0;
+}
+
+// Whether a name fits SameShortName (all the usual ones do).
+constexpr bool IsShortName(std::size_t n) { return n - 4 <= 12; }
+
 // Whether two property names are the same, compared in place: the names are short, and
 // the fluid and the effects set a colour by name every frame.
 [[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (IsShortName(n)) return SameShortName(a.data(), b.data(), n);
+    return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 // Clips reach the first renderer of their object through these names.
@@ -79,11 +105,29 @@ void RendererComponent::Unlist() {
 }
 
 void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
+    // A short name is searched with no call on the way, so the search saves no registers.
+    const std::size_t size = name.size();
+    if (!IsShortName(size)) return SetPropertyColorOfAnyName(name, c);
+    for (auto& [n, value] : _overrides)
+        if (n.size() == size && SameShortName(n.data(), name.data(), size)) {
+            value = c;
+            return;
+        }
+    AddPropertyColor(name, c);
+}
+
+[[gnu::noinline]] void RendererComponent::SetPropertyColorOfAnyName(const std::string& name,
+                                                                    Color c) {
     for (auto& [n, value] : _overrides)
         if (SameName(n, name)) {
             value = c;
             return;
         }
+    AddPropertyColor(name, c);
+}
+
+// Apart, as the one above: the colour set each frame finds its override.
+[[gnu::noinline]] void RendererComponent::AddPropertyColor(const std::string& name, Color c) {
     _overrides.emplace_back(name, c);
 }
 

@@ -79,6 +79,10 @@ protected:
 
 private:
     void Unlist();
+    /// SetPropertyColor for a name of any length.
+    void SetPropertyColorOfAnyName(const std::string& name, Color c);
+    /// Appends a colour override of a name that has none.
+    void AddPropertyColor(const std::string& name, Color c);
 
     Color _color = Color::White();
     int _sortingLayer = 0;

@@ -24,9 +24,10 @@ void TrailRenderer::Visit(FieldVisitor& v) {
 }
 
 void TrailRenderer::Expire(double now) {
+    const double life = _time;  // read once: the loop stores nothing
     const std::size_t n = _points.size();
     std::size_t i = _oldest;
-    while (i < n && now - _points[i].time > static_cast<double>(_time)) ++i;
+    while (i < n && now - _points[i].time > life) ++i;
     if (i == _oldest) return;
     if (i == n) {
         Clear();
@@ -40,7 +41,9 @@ void TrailRenderer::Expire(double now) {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::GetTime();
-    Expire(now);
+    // Points expire oldest first: while the oldest lives, they all do.
+    if (_oldest != _points.size() && now - _points[_oldest].time > static_cast<double>(_time))
+        Expire(now);
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||

@@ -65,18 +65,19 @@ private:
     };
     void Expire(double now);
 
+    // What LateUpdate reads each frame, together.
     float _time = 0.5f;
-    float _startWidth = 0.2f;
-    float _endWidth = 0.0f;
-    Color _startColor = Color::White();
-    Color _endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float _minVertexDistance = 0.1f;
     bool _emitting = true;
-
     // The recorded points from _oldest on, oldest first; the ones before it have expired
     // and go when they are half the list (or all of it).
     std::vector<Point> _points;
     std::size_t _oldest = 0;
+
+    float _startWidth = 0.2f;
+    float _endWidth = 0.0f;
+    Color _startColor = Color::White();
+    Color _endColor{1.0f, 1.0f, 1.0f, 0.0f};
     // Scratch for drawing, kept to avoid allocations each frame.
     std::vector<Vector2> _strip;
     std::vector<float> _widths;

@@ -570,6 +570,53 @@ TEST_F(AnimatorTest, OneCurveLoopFindsItsTargetAgain) {
     EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
+// A looping turn of a child finds its wheel again after a rename and a destruction, a
+// turning state with a way out still takes it, and a trigger left after another was
+// consumed still moves the next state.
+TEST_F(AnimatorTest, TurningLoopsFindTheirTargetAndTriggersOutlastAConsumedOne) {
+    AnimationCurve quarter;  // linear keys: the loop's steady update applies them itself
+    quarter.keys = {{0.0f, 0.0f, 0.0f, 0.0f, engine::EInterpolation::Linear}, {1.0f, 90.0f}};
+    AnimationClip turn;
+    turn.curves.push_back({"Wheel", "rotation", quarter});
+    AnimatorController c;
+    c.states = {State("Spin", turn, true), State("Whirl", turn, true),
+                State("a", Slide(1, 1), true), State("b", Slide(1, 2), true)};
+    c.transitions = {OnTrigger("Whirl", "a", "leave"), OnTrigger("a", "b", "x"),
+                     OnTrigger("b", "a", "y")};
+    Animator* a = Make(c);
+    SceneObject* wheel = SceneObject::Create("Wheel", &a->Owner().GetTransform());
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(wheel->GetTransform().LocalRotation(), 22.5f);
+    wheel->SetName("Old");
+    SceneObject* spare = SceneObject::Create("Wheel", &a->Owner().GetTransform());
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(wheel->GetTransform().LocalRotation(), 22.5f);
+    EXPECT_FLOAT_EQ(spare->GetTransform().LocalRotation(), 45.0f);
+    SceneObject::DestroyImmediate(spare);
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(wheel->GetTransform().LocalRotation(), 22.5f);
+    wheel->SetName("Wheel");
+    a->Advance(0.25f);
+    EXPECT_FLOAT_EQ(wheel->GetTransform().LocalRotation(), 0.0f);  // a full turn: 1 s
+
+    a->Play("Whirl");
+    a->Advance(0.5f);
+    EXPECT_FLOAT_EQ(wheel->GetTransform().LocalRotation(), 45.0f);
+    a->SetTrigger("leave");
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("a"));
+
+    a->SetTrigger("x");
+    a->SetTrigger("y");
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("b"));
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("a"));
+    a->Advance(0.1f);
+    EXPECT_TRUE(a->IsInState("a"));
+    EXPECT_EQ(entered, (std::vector<std::string>{"Spin", "Whirl", "a", "b", "a"}));
+}
+
 // A non-looping clip raises, step by step, exactly what a walk of the playhead passes
 // (a step that passes none is not walked), then holds its end value.
 TEST_F(AnimatorTest, NonLoopingClipRaisesWhatTheWalkPasses) {

@@ -114,4 +114,28 @@ TEST_F(Trail, ALongTrailKeepsItsLivePointsInOrder) {
     EXPECT_EQ(trail->GetPosition(0), (Vector2{16.0f, 0}));
 }
 
+// A trail of many points keeps every one in order as its list grows, and after some
+// expire.
+TEST_F(Trail, ATrailOfManyPointsKeepsThemAllInOrder) {
+    trail->SetTime(100.0f);
+    obj->GetTransform().SetPosition({-3, 0});
+    auto expect = [&](int first, int count) {
+        ASSERT_EQ(trail->PositionCount(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(trail->GetPosition(i), (Vector2{-3.0f + 0.5f * static_cast<float>(first + i), 0}))
+                << i;
+    };
+    for (int k = 0; k < 70; ++k) {
+        Frame(0.1f);
+        MoveBy({0.5f, 0});
+    }
+    expect(0, 70);
+    trail->SetTime(4.05f);  // from now on the points up to 4 s old live: the last 41
+    for (int k = 70; k < 140; ++k) {
+        Frame(0.1f);
+        MoveBy({0.5f, 0});
+    }
+    expect(99, 41);
+}
+
 }  // namespace
