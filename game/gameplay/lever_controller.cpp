@@ -115,14 +115,8 @@ void LeverController::Update() {
         _currentLeverAngle += _rotationSign * _leverAngularSpeed * engine::Time::FixedDeltaTime();
     } else if (!_isTutorial) {
         _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
-    } else if (_firtMarkerPassed) {
-        _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
-        _isTutorial = false;
-        if (const TutorialItem* item = CurrentTutorialItem())
-            StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
-                                  &LeverController::OnSecondMarker));
-        else
-            OnSecondMarker();  // without the rest of the path, physics takes the ball at once
+    } else if (_firtMarkerPassed) [[unlikely]] {
+        LeaveTutorial();
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
 
@@ -130,6 +124,17 @@ void LeverController::Update() {
     const float hi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
     _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, lo, hi);
     if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
+}
+
+// Apart from Update: it comes once a tutorial, the turn every frame.
+[[gnu::noinline]] void LeverController::LeaveTutorial() {
+    _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
+    _isTutorial = false;
+    if (const TutorialItem* item = CurrentTutorialItem())
+        StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
+                              &LeverController::OnSecondMarker));
+    else
+        OnSecondMarker();  // without the rest of the path, physics takes the ball at once
 }
 
 const LeverController::TutorialItem* LeverController::CurrentTutorialItem() const {

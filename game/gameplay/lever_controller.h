@@ -91,6 +91,8 @@ private:
     void OnBallFell(const engine::Collision2D& collision);
     void OnFirstMarker();
     void OnSecondMarker();
+    /// The first touch after the ball stopped: turns the lever and sends the ball on.
+    void LeaveTutorial();
     /// The tutorial entry of the profile's level; nullptr (logged) when there is none.
     const TutorialItem* CurrentTutorialItem() const;
     engine::Routine PlayClip(const engine::AnimationClip* clip, int fromFrame, int toFrame,
