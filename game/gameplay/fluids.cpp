@@ -81,7 +81,9 @@ void Fluids::Cut() {
     _ps->Play();
 }
 
-void Fluids::UpdateFluidState() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] void Fluids::UpdateFluidState() {
     // The shown level and width follow from the blend and the levels alone (the curve
     // changes only through Visit, which forgets them): a frame that brings the same values
     // as the last one reuses them.
@@ -113,7 +115,8 @@ void Fluids::UpdateFluidState() {
             renderer->SetPropertyColor(kColor, color);
 }
 
-engine::Routine Fluids::FollowEveryFrame() {
+// Marked hot with UpdateFluidState.
+[[gnu::hot]] engine::Routine Fluids::FollowEveryFrame() {
     for (;;) {
         UpdateFluidState();
         co_await engine::NextFrame{};

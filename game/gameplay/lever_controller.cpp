@@ -108,7 +108,9 @@ void LeverController::OnLevelEnded(bool win) {
     if (_rb2D) _rb2D->SetSimulated(false);
 }
 
-void LeverController::Update() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] void LeverController::Update() {
     if (!_levelStarted || UIUtils::IsUITouched()) return;
     if (!engine::Input::PointerHeld()) {
         // The return runs on the physics step time, not the frame time.

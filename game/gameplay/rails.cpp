@@ -65,7 +65,9 @@ void Rails::DoMoving() {
     StartRoutine(Leg(false));
 }
 
-engine::Routine Rails::Leg(bool waitFirst) {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] engine::Routine Rails::Leg(bool waitFirst) {
     _legRunning = true;
     if (waitFirst) co_await engine::NextFrame{};
     for (;;) {
