@@ -69,8 +69,10 @@ void Rails::DoMoving() {
 // the code that runs once.
 [[gnu::hot]] engine::Routine Rails::Leg(bool waitFirst) {
     _legRunning = true;
-    if (waitFirst) co_await engine::NextFrame{};
-    for (;;) {
+    // One place to wait, before each step but the first of a leg that starts at once: the
+    // resume then needs no choice of where to go on.
+    for (bool wait = waitFirst;; wait = true) {
+        if (wait) co_await engine::NextFrame{};
         // The points may have been destroyed since the track was taken.
         const engine::SceneObject* start = LiveTarget(_startPoint);
         const engine::SceneObject* end = LiveTarget(_endPoint);
@@ -91,7 +93,6 @@ void Rails::DoMoving() {
         }
         _currentPos = candidate;
         GetTransform().SetPosition(candidate);
-        co_await engine::NextFrame{};
     }
 }
 
