@@ -50,11 +50,18 @@ void LeverController::Visit(engine::FieldVisitor& v) {
     v.Field("_clip", _clip);
     v.Field("_tutorialAnims", _tutorialAnims);
     v.Field("_trajectoryTemplate", _trajectoryTemplate);
+    TakeLimits();  // the maximum or the direction may have changed
+}
+
+void LeverController::TakeLimits() {
+    _turnLo = _inverseRotation ? _startLeverAngle : _startLeverAngle - _maxLeverAngle;
+    _turnHi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
 }
 
 void LeverController::Awake() {
     _startLeverAngle = Normalized(GetTransform().Rotation());
     _currentLeverAngle = _startLeverAngle;
+    TakeLimits();
     _collider.Reset(GetComponent<engine::BoxCollider2D>());
     _rb2D.Reset(GetComponent<engine::Rigidbody2D>());
     _rotationSign = _inverseRotation ? -1.0f : 1.0f;
@@ -122,9 +129,7 @@ void LeverController::OnLevelEnded(bool win) {
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
 
-    const float lo = _inverseRotation ? _startLeverAngle : _startLeverAngle - _maxLeverAngle;
-    const float hi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
-    _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, lo, hi);
+    _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, _turnLo, _turnHi);
     if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
 }
 
