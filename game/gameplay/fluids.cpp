@@ -81,19 +81,21 @@ void Fluids::Cut() {
     _ps->Play();
 }
 
-void Fluids::UpdateFluidState() {
-    // The shown level and width follow from the blend and the levels alone (the curve
-    // changes only through Visit, which forgets them): a frame that brings the same values
-    // as the last one reuses them.
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] void Fluids::UpdateFluidState() {
+    // The shown level, width and colour follow from the blend, the levels and the colours
+    // alone (the curve changes only through Visit and the colours through their setters,
+    // which forget them): a frame that brings the same values as the last one reuses them.
     if (!_shownKnown || !SameBits(_blend, _shownFrom.blend) ||
         !SameBits(_levelOld, _shownFrom.levelOld) || !SameBits(_level, _shownFrom.level)) {
         _shownFrom = {_blend, _levelOld, _level};
         _shownBlend = engine::mathf::Clamp01(_blend);
         _shownLevel = engine::mathf::Clamp01(engine::mathf::Lerp(_levelOld, _level, _shownBlend));
         _shownWidth = _curve.Evaluate(_shownLevel);
+        _shownColor = engine::Color::Lerp(_colorOld, _color, _shownBlend);
         _shownKnown = true;
     }
-    const float blend = _shownBlend;
     const float t = _shownLevel;
     const float w = _shownWidth;
     if (engine::SceneObject* fluid = LiveTarget(_fluid)) {
@@ -106,14 +108,15 @@ void Fluids::UpdateFluidState() {
             body.SetLocalPosition(position);
         }
     }
-    const engine::Color color = engine::Color::Lerp(_colorOld, _color, blend);
+    const engine::Color color = _shownColor;
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
         if (engine::RendererComponent* renderer = LiveTarget(r))
             renderer->SetPropertyColor(kColor, color);
 }
 
-engine::Routine Fluids::FollowEveryFrame() {
+// Marked hot with UpdateFluidState.
+[[gnu::hot]] engine::Routine Fluids::FollowEveryFrame() {
     for (;;) {
         UpdateFluidState();
         co_await engine::NextFrame{};

@@ -49,10 +49,16 @@ public:
 
     /// The colour blended to (the ball's colour once the basket sets it).
     engine::Color NewColor() const override { return _color; }
-    void SetNewColor(engine::Color c) override { _color = c; }
+    void SetNewColor(engine::Color c) override {
+        _color = c;
+        _shownKnown = false;  // the colour shown follows from it
+    }
     /// The colour blended from.
     engine::Color OldColor() const override { return _colorOld; }
-    void SetOldColor(engine::Color c) override { _colorOld = c; }
+    void SetOldColor(engine::Color c) override {
+        _colorOld = c;
+        _shownKnown = false;  // the colour shown follows from it
+    }
     /// Blend factor from the old to the new values; shown limited to 0..1.
     float Blend() const { return _blend; }
     void SetBlend(float blend) { _blend = blend; }
@@ -84,6 +90,7 @@ private:
     float _shownBlend = 0.0f;  // the blend limited to 0..1
     float _shownLevel = 0.0f;  // the fill level shown
     float _shownWidth = 0.0f;  // the curve's width for it
+    engine::Color _shownColor;  // the colours blended by the shown blend
     bool _shownKnown = false;
 };
 

@@ -50,11 +50,18 @@ void LeverController::Visit(engine::FieldVisitor& v) {
     v.Field("_clip", _clip);
     v.Field("_tutorialAnims", _tutorialAnims);
     v.Field("_trajectoryTemplate", _trajectoryTemplate);
+    TakeLimits();  // the maximum or the direction may have changed
+}
+
+void LeverController::TakeLimits() {
+    _turnLo = _inverseRotation ? _startLeverAngle : _startLeverAngle - _maxLeverAngle;
+    _turnHi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
 }
 
 void LeverController::Awake() {
     _startLeverAngle = Normalized(GetTransform().Rotation());
     _currentLeverAngle = _startLeverAngle;
+    TakeLimits();
     _collider.Reset(GetComponent<engine::BoxCollider2D>());
     _rb2D.Reset(GetComponent<engine::Rigidbody2D>());
     _rotationSign = _inverseRotation ? -1.0f : 1.0f;
@@ -108,28 +115,33 @@ void LeverController::OnLevelEnded(bool win) {
     if (_rb2D) _rb2D->SetSimulated(false);
 }
 
-void LeverController::Update() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] void LeverController::Update() {
     if (!_levelStarted || UIUtils::IsUITouched()) return;
     if (!engine::Input::PointerHeld()) {
         // The return runs on the physics step time, not the frame time.
         _currentLeverAngle += _rotationSign * _leverAngularSpeed * engine::Time::FixedDeltaTime();
     } else if (!_isTutorial) {
         _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
-    } else if (_firtMarkerPassed) {
-        _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
-        _isTutorial = false;
-        if (const TutorialItem* item = CurrentTutorialItem())
-            StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
-                                  &LeverController::OnSecondMarker));
-        else
-            OnSecondMarker();  // without the rest of the path, physics takes the ball at once
+    } else if (_firtMarkerPassed) [[unlikely]] {
+        LeaveTutorial();
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
 
-    const float lo = _inverseRotation ? _startLeverAngle : _startLeverAngle - _maxLeverAngle;
-    const float hi = _inverseRotation ? _startLeverAngle + _maxLeverAngle : _startLeverAngle;
-    _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, lo, hi);
+    _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, _turnLo, _turnHi);
     if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
+}
+
+// Apart from Update: it comes once a tutorial, the turn every frame.
+[[gnu::noinline]] void LeverController::LeaveTutorial() {
+    _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
+    _isTutorial = false;
+    if (const TutorialItem* item = CurrentTutorialItem())
+        StartRoutine(PlayClip(&item->Clip, item->FirstMarker + 3, item->SecondMarker,
+                              &LeverController::OnSecondMarker));
+    else
+        OnSecondMarker();  // without the rest of the path, physics takes the ball at once
 }
 
 const LeverController::TutorialItem* LeverController::CurrentTutorialItem() const {

@@ -89,8 +89,12 @@ private:
     void OnLevelStarted();
     void OnLevelEnded(bool win);
     void OnBallFell(const engine::Collision2D& collision);
+    /// Works out _turnLo and _turnHi again.
+    void TakeLimits();
     void OnFirstMarker();
     void OnSecondMarker();
+    /// The first touch after the ball stopped: turns the lever and sends the ball on.
+    void LeaveTutorial();
     /// The tutorial entry of the profile's level; nullptr (logged) when there is none.
     const TutorialItem* CurrentTutorialItem() const;
     engine::Routine PlayClip(const engine::AnimationClip* clip, int fromFrame, int toFrame,
@@ -107,6 +111,10 @@ private:
 
     float _startLeverAngle = 0.0f;
     float _currentLeverAngle = 0.0f;
+    // The angles the lever turns between (degrees), from the rest angle, the maximum and the
+    // direction: worked out when one of those is set, read every frame.
+    float _turnLo = 0.0f;
+    float _turnHi = 0.0f;
     engine::Ref<engine::BoxCollider2D> _collider;
     engine::Ref<engine::Rigidbody2D> _rb2D;
     float _rotationSign = 1.0f;

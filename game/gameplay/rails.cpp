@@ -1,6 +1,9 @@
 #include "game/gameplay/rails.h"
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/content/field_visitor.h"
 #include "engine/core/log.h"
@@ -19,7 +22,14 @@ namespace {
 // carriage asks it every frame.
 [[gnu::always_inline]] inline float Span(Vector2 a, Vector2 b) {
     const Vector2 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
+    const float squared = d.x * d.x + d.y * d.y;
+#if defined(__SSE__)
+    // The processor's square root, the one std::sqrt gives, without the call the size
+    // build makes for it (a sum of squares is never negative, so errno is never set).
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(squared)));
+#else
+    return std::sqrt(squared);
+#endif
 }
 }  // namespace
 
@@ -55,14 +65,18 @@ void Rails::DoMoving() {
     StartRoutine(Leg(false));
 }
 
-engine::Routine Rails::Leg(bool waitFirst) {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] engine::Routine Rails::Leg(bool waitFirst) {
     _legRunning = true;
-    if (waitFirst) co_await engine::NextFrame{};
-    for (;;) {
+    // One place to wait, before each step but the first of a leg that starts at once: the
+    // resume then needs no choice of where to go on.
+    for (bool wait = waitFirst;; wait = true) {
+        if (wait) co_await engine::NextFrame{};
         // The points may have been destroyed since the track was taken.
         const engine::SceneObject* start = LiveTarget(_startPoint);
         const engine::SceneObject* end = LiveTarget(_endPoint);
-        if (!start || !end) {
+        if (!start || !end) [[unlikely]] {
             _legRunning = false;
             co_return;
         }
@@ -72,18 +86,21 @@ engine::Routine Rails::Leg(bool waitFirst) {
                                            : Span(candidate, end->GetTransform().Position());
         // A track of no length counts as covered at once.
         const float ratio = _trajectoryLength > 0.0f ? covered / _trajectoryLength : 1.0f;
-        if (ratio < 1.0f) {
-            _currentPos = candidate;
-            GetTransform().SetPosition(candidate);
-            co_await engine::NextFrame{};
-            continue;
+        // Written as "not short of the end" so that a ratio that is not a number ends the leg.
+        if (!(ratio < 1.0f)) [[unlikely]] {
+            EndLeg(_sign > 0.0f ? end : start);
+            co_return;
         }
-        GetTransform().SetPosition(_sign > 0.0f ? end->GetTransform().Position()
-                                                : start->GetTransform().Position());
-        _legRunning = false;
-        OnLegEnded();
-        co_return;
+        _currentPos = candidate;
+        GetTransform().SetPosition(candidate);
     }
+}
+
+// Apart from the leg: a turn comes once a leg, the step every frame.
+[[gnu::noinline]] void Rails::EndLeg(const engine::SceneObject* farPoint) {
+    GetTransform().SetPosition(farPoint->GetTransform().Position());
+    _legRunning = false;
+    OnLegEnded();
 }
 
 void Rails::OnLegEnded() {

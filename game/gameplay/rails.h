@@ -43,6 +43,8 @@ public:
 
 private:
     engine::Routine Leg(bool waitFirst);
+    /// Puts the object on the far point and turns.
+    void EndLeg(const engine::SceneObject* farPoint);
     void OnLegEnded();
 
     engine::Ref<engine::SceneObject> _startPoint;

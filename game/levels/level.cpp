@@ -86,7 +86,9 @@ void Level::OnDisable() {
     _basketToken = 0;
 }
 
-void Level::Update() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from
+// the code that runs once.
+[[gnu::hot]] void Level::Update() {
     if (!engine::Input::PointerDown()) return;
     auto* ball = dynamic_cast<IBallObject*>(_currSpawnedObject.Get());
     if (!ball) return;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/content/content_error.h"
 #include "engine/content/instantiate.h"
+#include "engine/content/load_visitor.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/scripted_input.h"
@@ -112,6 +114,20 @@ TEST_F(Levers, HoldingTurnsByFrameTimeReleasingReturnsByThePhysicsStep) {
     Release();
     Frames(2);  // the finger leaves at the start of the first of these frames
     EXPECT_NEAR(lever->CurrentLeverAngle() - (afterHold - 10.0f / 60.0f), 2 * 0.2f, 1e-4);
+}
+
+TEST_F(Levers, FieldsReadAgainAfterAwakeMoveTheLimit) {
+    LeverController* lever = MakeLever(90, false);
+    ASSERT_NE(lever, nullptr);
+    const nlohmann::json fields = {{"_maxLeverAngle", 10.0f}};
+    engine::ContentError err;
+    engine::LoadVisitor reader(fields, nullptr, err);
+    lever->Visit(reader);
+    ASSERT_TRUE(reader.Finish()) << err.Text();
+    Level::OnLevelStarted.Raise();
+    Hold();
+    Frames(120);  // 2 s at 10 degrees per second: past the 10-degree limit
+    EXPECT_NEAR(lever->CurrentLeverAngle(), 80.0f, 1e-3);
 }
 
 struct StillCase {

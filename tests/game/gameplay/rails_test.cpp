@@ -98,6 +98,21 @@ TEST_F(RailsTest, TrackShorterThanOneStepStaysOnTheTrack) {
     EXPECT_GT(At(root, "Carriage").GetTransform().Position().x, 0.0f) << "still moving";
 }
 
+// A step that works out to no number at all counts as reaching the end: the carriage goes
+// from point to point instead of off the track.
+TEST_F(RailsTest, ASpeedThatIsNotANumberKeepsTheCarriageOnThePoints) {
+    SceneObject* root = Build("rail_board");
+    Get<Rails>(root, "Carriage")->SetSpeed(std::nanf(""));
+    Play(root);
+    const Vector2 start = At(root, "StartPoint").GetTransform().Position();
+    const Vector2 end = At(root, "EndPoint").GetTransform().Position();
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        const Vector2 p = At(root, "Carriage").GetTransform().Position();
+        EXPECT_TRUE(p == start || p == end) << "frame " << frame << ": " << p.x << ", " << p.y;
+    }
+}
+
 TEST_F(RailsTest, ResumesWhereItStoppedWhenEnabledAgain) {
     SceneObject* root = Spawn("rail_board");
     Frames(30);
