@@ -36,8 +36,10 @@ void Transform::MarkDirty() {
     _dirty = true;
     ++_changes;
     if (_watchers && !_queued) QueueMoved();
+    if (_childrenDirty) return;
     for (Transform* c : _children)
         if (!c->_dirty) c->MarkDirty();
+    _childrenDirty = true;
 }
 
 void Transform::OwnPlacementChanged() {
@@ -119,6 +121,7 @@ const Transform::WorldPose& Transform::Recompute() const {
     float la = c * _localScale.x, lb = -s * _localScale.y;
     float lc = s * _localScale.x, ld = c * _localScale.y;
     if (_parent) {
+        _parent->_childrenDirty = false;  // this child is about to be clean
         const WorldPose& p = _parent->GetWorld();
         _world.a = p.a * la + p.b * lc;
         _world.b = p.a * lb + p.b * ld;
@@ -187,7 +190,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = _owner.ActiveInHierarchy();
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        parent->_childrenDirty = false;  // the newcomer may be clean
+    }
     ++s_hierarchyChanges;
     SceneObject::ActiveMayChange();
     if (worldPositionStays) {

@@ -142,6 +142,9 @@ private:
     mutable float _trigRotation = 0.0f;
     mutable float _cos = 1.0f, _sin = 0.0f;
     mutable bool _dirty = true;
+    // Every child is dirty (a clean child clears it): a move of this transform then walks
+    // no children, which a moved object with children left unread would touch each time.
+    mutable bool _childrenDirty = false;
     std::uint64_t _changes = 0;
     TransformWatch* _watchers = nullptr;
     std::size_t _movedSlot = 0;  // where on s_moved, while queued
