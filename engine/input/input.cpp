@@ -66,6 +66,10 @@ struct State {
     // Kept between frames so that a frame allocates nothing.
     std::vector<ScriptedInput*> flushing;  // the sources being flushed
     std::vector<RawEvent> applying;        // the queue being applied
+    // Every finger is Stationary with no release pending (or there is none): with nothing
+    // queued, the next frame's fingers, touches and pointer are this frame's, and only the
+    // pointer's edges go, so that frame need not walk them.
+    bool settled = true;
 };
 
 [[gnu::always_inline]] inline State& S() {
@@ -80,6 +84,7 @@ void ClearFrameState() {
     InputFrame::Touches().clear();
     InputFrame::Held() = InputFrame::Down() = InputFrame::Up() = false;
     s.pointer = {};
+    s.settled = true;
 }
 
 HookSentinel::~HookSentinel() {
@@ -173,9 +178,9 @@ void Input::Update() {
                 src->Flush(frame);
     }
 
-    if (s.queue.empty() && s.fingers.empty() && InputFrame::Touches().empty() &&
-        !InputFrame::Held()) {
-        // No finger and nothing queued: the frame's state is last frame's, with no edges.
+    if (s.queue.empty() && s.settled) {
+        // Nothing queued and no finger on the move: the frame's state is last frame's, with
+        // no edges.
         InputFrame::Down() = InputFrame::Up() = false;
     } else {
         ApplyQueued(s);
@@ -217,9 +222,11 @@ void ApplyQueued(State& s) {
     InputFrame::Touches().resize(s.fingers.size());
     const Finger* primary = nullptr;
     const Finger* lastLeft = nullptr;
+    bool settled = true;
     for (std::size_t i = 0; i < s.fingers.size(); ++i) {
         const Finger& f = s.fingers[i];
         InputFrame::Touches()[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
+        settled = settled && f.phase == TouchPhase::Stationary && !f.releasePending;
         if (Held(f)) {
             InputFrame::Held() = true;
             if (!primary) primary = &f;
@@ -227,6 +234,7 @@ void ApplyQueued(State& s) {
             lastLeft = &f;
         }
     }
+    s.settled = settled;
     InputFrame::Down() = InputFrame::Held() && !wasHeld;
     InputFrame::Up() = wasHeld && !InputFrame::Held();
     if (primary)

@@ -72,6 +72,48 @@ TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
     EXPECT_NEAR(Input::PointerPosition().x, 130.0f, 1e-3f) << "stays where the finger left";
 }
 
+// Frames with nothing queued while fingers rest keep them Stationary with no delta and no
+// edges; the first frame after a move shows the move, the next one rests again.
+TEST_F(InputTest, RestingFingersStayStationaryUntilTheyMoveAndRestAgain) {
+    script.Down(5, {40, 60});
+    script.Down(6, {80, 90});
+    Frame();
+    auto expectResting = [](float firstX) {
+        EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Stationary,
+                                                     TouchPhase::Stationary}));
+        EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
+        EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vector2(0, 0));
+        EXPECT_TRUE(Input::PointerHeld());
+        EXPECT_FALSE(Input::PointerDown());
+        EXPECT_FALSE(Input::PointerUp());
+        EXPECT_NEAR(Input::PointerPosition().x, firstX, 1e-3f);
+    };
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        expectResting(40.0f);
+    }
+    script.Move(5, {45, 60});
+    Frame();
+    EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Moved, TouchPhase::Stationary}));
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(Input::PointerPosition().x, 45.0f, 1e-3f);
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        expectResting(45.0f);
+    }
+    script.Up(6, {80, 90});
+    Frame();
+    EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Stationary, TouchPhase::Ended}));
+    Frame();
+    EXPECT_EQ(Phases(), std::vector<TouchPhase>{TouchPhase::Stationary});
+    script.Up(5, {45, 60});
+    Frame();
+    EXPECT_TRUE(Input::PointerUp());
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::PointerUp());
+}
+
 TEST_F(InputTest, TapWithinOneFrameIsNotLost) {
     script.Down(3, {50, 50});
     script.Up(3, {50, 50});
