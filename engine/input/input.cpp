@@ -171,14 +171,10 @@ void Input::Update() {
     // Scripted events are due in few frames: the sources are copied only in those.
     bool due = false;
     for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
-    if (due) {
-        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
-        for (ScriptedInput* src : s.flushing)
-            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
-                src->Flush(frame);
-    }
+    if (due) [[unlikely]]
+        FlushSources(frame);
 
-    if (s.queue.empty() && s.settled) {
+    if (s.queue.empty() && s.settled) [[likely]] {
         // Nothing queued and no finger on the move: the frame's state is last frame's, with
         // no edges.
         InputFrame::Down() = InputFrame::Up() = false;
@@ -189,9 +185,18 @@ void Input::Update() {
     if (s.touchListener) s.touchListener(InputFrame::Touches());
 }
 
+// Apart from Update, like ApplyQueued: most frames send nothing and move no finger.
+[[gnu::noinline]] void Input::FlushSources(std::int64_t frame) {
+    State& s = S();
+    s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+    for (ScriptedInput* src : s.flushing)
+        if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+            src->Flush(frame);
+}
+
 namespace {
 
-void ApplyQueued(State& s) {
+[[gnu::noinline]] void ApplyQueued(State& s) {
     // One pass: the fingers that ended or were cancelled last frame go (the others keep
     // their order), and the rest start this frame where they are.
     const std::size_t n = s.fingers.size();

@@ -79,6 +79,8 @@ private:
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
     static void Update();
+    /// Sends what the scripted sources have due at the frame.
+    static void FlushSources(std::int64_t frame);
     static void EnsureHook();
 };
 
