@@ -143,16 +143,18 @@ Vector2 Transform::TransformPoint(Vector2 l) const {
     return {w.a * l.x + w.b * l.y + w.tx, w.c * l.x + w.d * l.y + w.ty};
 }
 
-Vector2 Transform::InverseTransformPoint(Vector2 p) const {
-    const WorldPose& w = GetWorld();
+// Inlined into the moves below, which run it on the parent's pose for every move of a child.
+[[gnu::always_inline]] inline Vector2 Transform::InversePoint(const WorldPose& w, Vector2 p) {
     float det = w.a * w.d - w.b * w.c;
     if (std::fabs(det) < 1e-12f) return {};
     float x = p.x - w.tx, y = p.y - w.ty;
     return {(w.d * x - w.b * y) / det, (-w.c * x + w.a * y) / det};
 }
 
+Vector2 Transform::InverseTransformPoint(Vector2 p) const { return InversePoint(GetWorld(), p); }
+
 void Transform::SetPosition(Vector2 world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    SetLocalPosition(_parent ? InversePoint(_parent->GetWorld(), world) : world);
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -161,8 +163,9 @@ void Transform::SetRotation(float worldDegrees) {
 
 void Transform::SetPositionAndRotation(Vector2 world, float worldDegrees) {
     if (_parent) {
-        _localPosition = _parent->InverseTransformPoint(world);
-        _localRotation = worldDegrees - _parent->Rotation();
+        const WorldPose& p = _parent->GetWorld();
+        _localPosition = InversePoint(p, world);
+        _localRotation = worldDegrees - p.rotation;
     } else {
         _localPosition = world;
         _localRotation = worldDegrees;

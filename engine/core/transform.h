@@ -125,6 +125,8 @@ private:
     /// The world pose, worked out again only when dirty.
     const WorldPose& GetWorld() const { return _dirty ? Recompute() : _world; }
     const WorldPose& Recompute() const;
+    /// The point of world space p in the frame of the pose w (the origin when w is flat).
+    static Vector2 InversePoint(const WorldPose& w, Vector2 p);
     void MarkDirty();
     /// This transform's own local values changed (not a parent's).
     void OwnPlacementChanged();
