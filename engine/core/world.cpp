@@ -716,7 +716,9 @@ void World::Frame(float unscaledDelta) {
     }
     CompactEnabled(s);
 
-    {
+    // An empty walk would change nothing: the walk above has freed what it kept.
+    if (!s.hooks[static_cast<std::size_t>(FramePhase::MainThread)].empty() ||
+        s.anyPosted.load(std::memory_order_acquire)) [[unlikely]] {
         Walk walk;
         RunHooks(s, FramePhase::MainThread, unscaledDelta);
         if (s.anyPosted.load(std::memory_order_acquire)) RunPosted(s);
