@@ -55,21 +55,25 @@ struct HookSentinel {
 };
 
 struct State {
+    // What every frame reads comes first, on one cache line.
     std::vector<RawEvent> queue;
+    // No source has anything due before this frame (the earliest of their due frames when
+    // last looked at; lowered by every scheduling), so earlier frames need not ask them.
+    std::int64_t sourcesDue = INT64_MAX;
+    // Every finger is Stationary with no release pending (or there is none): with nothing
+    // queued, the next frame's fingers, touches and pointer are this frame's, and only the
+    // pointer's edges go, so that frame need not walk them.
+    bool settled = true;
+    std::function<void(const std::vector<Touch>&)> touchListener;
     std::vector<Finger> fingers;  // in the order they went down
     Vector2 pointer;
     std::function<bool(int)> provider;
-    std::function<void(const std::vector<Touch>&)> touchListener;
     Vector2 screen{540.0f, 960.0f};
     std::vector<ScriptedInput*> sources;
     std::weak_ptr<HookSentinel> sentinel;
     // Kept between frames so that a frame allocates nothing.
     std::vector<ScriptedInput*> flushing;  // the sources being flushed
     std::vector<RawEvent> applying;        // the queue being applied
-    // Every finger is Stationary with no release pending (or there is none): with nothing
-    // queued, the next frame's fingers, touches and pointer are this frame's, and only the
-    // pointer's edges go, so that frame need not walk them.
-    bool settled = true;
 };
 
 [[gnu::always_inline]] inline State& S() {
@@ -168,10 +172,9 @@ void Input::EnsureHook() {
 void Input::Update() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
-    // Scripted events are due in few frames: the sources are copied only in those.
-    bool due = false;
-    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
-    if (due) [[unlikely]]
+    // Scripted events are due in few frames: the sources are asked only from the earliest
+    // frame one of them has something for.
+    if (frame >= s.sourcesDue) [[unlikely]]
         FlushSources(frame);
 
     if (s.queue.empty() && s.settled) [[likely]] {
@@ -188,10 +191,21 @@ void Input::Update() {
 // Apart from Update, like ApplyQueued: most frames send nothing and move no finger.
 [[gnu::noinline]] void Input::FlushSources(std::int64_t frame) {
     State& s = S();
-    s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
-    for (ScriptedInput* src : s.flushing)
-        if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
-            src->Flush(frame);
+    bool due = false;
+    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
+    if (due) {
+        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+        for (ScriptedInput* src : s.flushing)
+            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+                src->Flush(frame);
+    }
+    s.sourcesDue = ScriptedInput::kNever;
+    for (const ScriptedInput* src : s.sources) s.sourcesDue = std::min(s.sourcesDue, src->_nextDue);
+}
+
+void Input::NoteScheduled(std::int64_t frame) {
+    State& s = S();
+    s.sourcesDue = std::min(s.sourcesDue, frame);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/statics.h"
@@ -287,6 +288,25 @@ TEST_F(InputTest, ScheduledTouchesKeepTheirFramesThroughClearsAndLateScheduling)
                                        {1, false, false, true},   // frame 8: up
                                        none,                      // gone, no edge left
                                        {1, true, true, false}}));  // frame 10: the late one
+    EXPECT_EQ(script.Pending(), 0);
+}
+
+// Two sources: one schedules a frame earlier than the other's after frames have run, then
+// goes away; each one's events still go out in their frames.
+TEST_F(InputTest, EachSourceSendsInItsFrameWhateverTheOtherHasDue) {
+    script.DownAt(8, 1, {10, 10});
+    std::vector<int> counts;
+    auto other = std::make_unique<ScriptedInput>();
+    for (int i = 0; i < 10; ++i) {
+        if (Time::FrameCount() == 1) {
+            other->DownAt(3, 2, {20, 20});
+            other->UpAt(5, 2, {20, 20});
+        }
+        if (Time::FrameCount() == 5) other.reset();
+        Frame();
+        counts.push_back(Input::TouchCount());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 1, 1, 1}));
     EXPECT_EQ(script.Pending(), 0);
 }
 
