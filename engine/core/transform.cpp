@@ -35,8 +35,17 @@ void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
+    if (!_childrenDirty) [[unlikely]] {
+        MarkDirtyWithChildren();
+        return;
+    }
     if (_watchers && !_queued) QueueMoved();
-    if (_childrenDirty) return;
+}
+
+// Apart from MarkDirty, so that a move with no clean child is short: this transform is
+// queued before its children, as the moves are handed over in that order.
+[[gnu::noinline]] void Transform::MarkDirtyWithChildren() {
+    if (_watchers && !_queued) QueueMoved();
     for (Transform* c : _children)
         if (!c->_dirty) c->MarkDirty();
     _childrenDirty = true;

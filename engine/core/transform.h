@@ -128,6 +128,8 @@ private:
     /// The point of world space p in the frame of the pose w (the origin when w is flat).
     static Vector2 InversePoint(const WorldPose& w, Vector2 p);
     void MarkDirty();
+    /// MarkDirty's rest when some child may be clean: queues, then marks the children.
+    void MarkDirtyWithChildren();
     /// This transform's own local values changed (not a parent's).
     void OwnPlacementChanged();
     void DetachFromParent();
