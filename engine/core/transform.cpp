@@ -79,17 +79,6 @@ void Transform::Unwatch(TransformWatch& link) {
     link.transform = nullptr;
 }
 
-void Transform::TakeMoved(std::vector<Transform*>& out) {
-    out.clear();
-    if (s_movedHoles != 0) [[unlikely]] {
-        TakeMovedSkippingHoles(out);
-        return;
-    }
-    // The common case: the list is handed over as it is (out's buffer comes back).
-    for (Transform* t : s_moved) t->_queued = false;
-    out.swap(s_moved);
-}
-
 // Apart from TakeMoved: a watched transform is seldom destroyed while queued.
 [[gnu::noinline]] void Transform::TakeMovedSkippingHoles(std::vector<Transform*>& out) {
     for (Transform* t : s_moved)

@@ -100,7 +100,17 @@ public:
     /// Hands over (replacing out's contents) the watched transforms whose ChangeCount()
     /// rose since they were last handed over, each once; a transform destroyed meanwhile is
     /// not among them.
-    static void TakeMoved(std::vector<Transform*>& out);
+    static void TakeMoved(std::vector<Transform*>& out) {
+        // Inline: the physics takes them in every step, between two runs of its own code.
+        out.clear();
+        if (s_movedHoles != 0) [[unlikely]] {
+            TakeMovedSkippingHoles(out);
+            return;
+        }
+        // The common case: the list is handed over as it is (out's buffer comes back).
+        for (Transform* t : s_moved) t->_queued = false;
+        out.swap(s_moved);
+    }
 
     /// A count raised by every change to the shape of any object tree: a reparent, a change
     /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
