@@ -54,8 +54,9 @@ struct HookSentinel {
     ~HookSentinel();
 };
 
-struct State {
-    // What every frame reads comes first, on one cache line.
+// Aligned so that what every frame reads (the fields up to the listener's test) shares
+// the first cache line.
+struct alignas(64) State {
     std::vector<RawEvent> queue;
     // No source has anything due before this frame (the earliest of their due frames when
     // last looked at; lowered by every scheduling), so earlier frames need not ask them.
