@@ -138,6 +138,7 @@ public:
 
 private:
     friend class World;
+    friend struct WorldAccess;
     friend class Scene;
     friend class Component;
     friend class Transform;

@@ -35,9 +35,20 @@ void Transform::MarkDirty() {
     if (_dirty) return;  // children of a dirty node are dirty already
     _dirty = true;
     ++_changes;
+    if (!_childrenDirty) [[unlikely]] {
+        MarkDirtyWithChildren();
+        return;
+    }
+    if (_watchers && !_queued) QueueMoved();
+}
+
+// Apart from MarkDirty, so that a move with no clean child is short: this transform is
+// queued before its children, as the moves are handed over in that order.
+[[gnu::noinline]] void Transform::MarkDirtyWithChildren() {
     if (_watchers && !_queued) QueueMoved();
     for (Transform* c : _children)
         if (!c->_dirty) c->MarkDirty();
+    _childrenDirty = true;
 }
 
 void Transform::OwnPlacementChanged() {
@@ -66,17 +77,6 @@ void Transform::Unwatch(TransformWatch& link) {
         }
     link.next = nullptr;
     link.transform = nullptr;
-}
-
-void Transform::TakeMoved(std::vector<Transform*>& out) {
-    out.clear();
-    if (s_movedHoles != 0) [[unlikely]] {
-        TakeMovedSkippingHoles(out);
-        return;
-    }
-    // The common case: the list is handed over as it is (out's buffer comes back).
-    for (Transform* t : s_moved) t->_queued = false;
-    out.swap(s_moved);
 }
 
 // Apart from TakeMoved: a watched transform is seldom destroyed while queued.
@@ -119,6 +119,7 @@ const Transform::WorldPose& Transform::Recompute() const {
     float la = c * _localScale.x, lb = -s * _localScale.y;
     float lc = s * _localScale.x, ld = c * _localScale.y;
     if (_parent) {
+        _parent->_childrenDirty = false;  // this child is about to be clean
         const WorldPose& p = _parent->GetWorld();
         _world.a = p.a * la + p.b * lc;
         _world.b = p.a * lb + p.b * ld;
@@ -140,16 +141,18 @@ Vector2 Transform::TransformPoint(Vector2 l) const {
     return {w.a * l.x + w.b * l.y + w.tx, w.c * l.x + w.d * l.y + w.ty};
 }
 
-Vector2 Transform::InverseTransformPoint(Vector2 p) const {
-    const WorldPose& w = GetWorld();
+// Inlined into the moves below, which run it on the parent's pose for every move of a child.
+[[gnu::always_inline]] inline Vector2 Transform::InversePoint(const WorldPose& w, Vector2 p) {
     float det = w.a * w.d - w.b * w.c;
     if (std::fabs(det) < 1e-12f) return {};
     float x = p.x - w.tx, y = p.y - w.ty;
     return {(w.d * x - w.b * y) / det, (-w.c * x + w.a * y) / det};
 }
 
+Vector2 Transform::InverseTransformPoint(Vector2 p) const { return InversePoint(GetWorld(), p); }
+
 void Transform::SetPosition(Vector2 world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    SetLocalPosition(_parent ? InversePoint(_parent->GetWorld(), world) : world);
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -158,8 +161,9 @@ void Transform::SetRotation(float worldDegrees) {
 
 void Transform::SetPositionAndRotation(Vector2 world, float worldDegrees) {
     if (_parent) {
-        _localPosition = _parent->InverseTransformPoint(world);
-        _localRotation = worldDegrees - _parent->Rotation();
+        const WorldPose& p = _parent->GetWorld();
+        _localPosition = InversePoint(p, world);
+        _localRotation = worldDegrees - p.rotation;
     } else {
         _localPosition = world;
         _localRotation = worldDegrees;
@@ -187,7 +191,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = _owner.ActiveInHierarchy();
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        parent->_childrenDirty = false;  // the newcomer may be clean
+    }
     ++s_hierarchyChanges;
     SceneObject::ActiveMayChange();
     if (worldPositionStays) {

@@ -100,7 +100,17 @@ public:
     /// Hands over (replacing out's contents) the watched transforms whose ChangeCount()
     /// rose since they were last handed over, each once; a transform destroyed meanwhile is
     /// not among them.
-    static void TakeMoved(std::vector<Transform*>& out);
+    static void TakeMoved(std::vector<Transform*>& out) {
+        // Inline: the physics takes them in every step, between two runs of its own code.
+        out.clear();
+        if (s_movedHoles != 0) [[unlikely]] {
+            TakeMovedSkippingHoles(out);
+            return;
+        }
+        // The common case: the list is handed over as it is (out's buffer comes back).
+        for (Transform* t : s_moved) t->_queued = false;
+        out.swap(s_moved);
+    }
 
     /// A count raised by every change to the shape of any object tree: a reparent, a change
     /// of child order, a rename, an object leaving its parent (as when destroyed). Equal
@@ -125,7 +135,11 @@ private:
     /// The world pose, worked out again only when dirty.
     const WorldPose& GetWorld() const { return _dirty ? Recompute() : _world; }
     const WorldPose& Recompute() const;
+    /// The point of world space p in the frame of the pose w (the origin when w is flat).
+    static Vector2 InversePoint(const WorldPose& w, Vector2 p);
     void MarkDirty();
+    /// MarkDirty's rest when some child may be clean: queues, then marks the children.
+    void MarkDirtyWithChildren();
     /// This transform's own local values changed (not a parent's).
     void OwnPlacementChanged();
     void DetachFromParent();
@@ -142,6 +156,9 @@ private:
     mutable float _trigRotation = 0.0f;
     mutable float _cos = 1.0f, _sin = 0.0f;
     mutable bool _dirty = true;
+    // Every child is dirty (a clean child clears it): a move of this transform then walks
+    // no children, which a moved object with children left unread would touch each time.
+    mutable bool _childrenDirty = false;
     std::uint64_t _changes = 0;
     TransformWatch* _watchers = nullptr;
     std::size_t _movedSlot = 0;  // where on s_moved, while queued

@@ -25,6 +25,13 @@ struct WorldAccess {
         c._started = true;
         c.Start();
     }
+    /// ActiveInHierarchy of a live component's object, without asking whether the object is
+    /// alive: an object is marked dead only together with its components or after them.
+    static bool LiveOwnerActive(const Component& c) {
+        const SceneObject& o = *c._owner;
+        if (!o._scene) return false;
+        return o._activeAt == SceneObject::s_activeChanges ? o._activeCached : o.WalkActive();
+    }
 };
 
 namespace {
@@ -603,11 +610,11 @@ void TickRoutines(State& s) {
     const std::int64_t frame = Time::FrameCount();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = s.routines[i];
-        if (!e.h || e.stopped || e.startFrame == frame) continue;
+        const Routine::Handle h = e.h;
+        if (!h || e.stopped || e.startFrame == frame) continue;
         // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
-        if (!e.ownerLife->alive || !e.owner->Enabled() || !e.owner->Owner().ActiveInHierarchy())
+        if (!e.ownerLife->alive || !e.owner->Enabled() || !WorldAccess::LiveOwnerActive(*e.owner))
             continue;
-        Routine::Handle h = e.h;
         e.running = true;
         bool done = Routine::Tick(h);
         RoutineEntry& after = s.routines[i];  // may have moved
@@ -709,7 +716,9 @@ void World::Frame(float unscaledDelta) {
     }
     CompactEnabled(s);
 
-    {
+    // An empty walk would change nothing: the walk above has freed what it kept.
+    if (!s.hooks[static_cast<std::size_t>(FramePhase::MainThread)].empty() ||
+        s.anyPosted.load(std::memory_order_acquire)) [[unlikely]] {
         Walk walk;
         RunHooks(s, FramePhase::MainThread, unscaledDelta);
         if (s.anyPosted.load(std::memory_order_acquire)) RunPosted(s);

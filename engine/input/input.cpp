@@ -54,12 +54,21 @@ struct HookSentinel {
     ~HookSentinel();
 };
 
-struct State {
+// Aligned so that what every frame reads (the fields up to the listener's test) shares
+// the first cache line.
+struct alignas(64) State {
     std::vector<RawEvent> queue;
+    // No source has anything due before this frame (the earliest of their due frames when
+    // last looked at; lowered by every scheduling), so earlier frames need not ask them.
+    std::int64_t sourcesDue = INT64_MAX;
+    // Every finger is Stationary with no release pending (or there is none): with nothing
+    // queued, the next frame's fingers, touches and pointer are this frame's, and only the
+    // pointer's edges go, so that frame need not walk them.
+    bool settled = true;
+    std::function<void(const std::vector<Touch>&)> touchListener;
     std::vector<Finger> fingers;  // in the order they went down
     Vector2 pointer;
     std::function<bool(int)> provider;
-    std::function<void(const std::vector<Touch>&)> touchListener;
     Vector2 screen{540.0f, 960.0f};
     std::vector<ScriptedInput*> sources;
     std::weak_ptr<HookSentinel> sentinel;
@@ -80,6 +89,7 @@ void ClearFrameState() {
     InputFrame::Touches().clear();
     InputFrame::Held() = InputFrame::Down() = InputFrame::Up() = false;
     s.pointer = {};
+    s.settled = true;
 }
 
 HookSentinel::~HookSentinel() {
@@ -163,19 +173,14 @@ void Input::EnsureHook() {
 void Input::Update() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
-    // Scripted events are due in few frames: the sources are copied only in those.
-    bool due = false;
-    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
-    if (due) {
-        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
-        for (ScriptedInput* src : s.flushing)
-            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
-                src->Flush(frame);
-    }
+    // Scripted events are due in few frames: the sources are asked only from the earliest
+    // frame one of them has something for.
+    if (frame >= s.sourcesDue) [[unlikely]]
+        FlushSources(frame);
 
-    if (s.queue.empty() && s.fingers.empty() && InputFrame::Touches().empty() &&
-        !InputFrame::Held()) {
-        // No finger and nothing queued: the frame's state is last frame's, with no edges.
+    if (s.queue.empty() && s.settled) [[likely]] {
+        // Nothing queued and no finger on the move: the frame's state is last frame's, with
+        // no edges.
         InputFrame::Down() = InputFrame::Up() = false;
     } else {
         ApplyQueued(s);
@@ -184,9 +189,29 @@ void Input::Update() {
     if (s.touchListener) s.touchListener(InputFrame::Touches());
 }
 
+// Apart from Update, like ApplyQueued: most frames send nothing and move no finger.
+[[gnu::noinline]] void Input::FlushSources(std::int64_t frame) {
+    State& s = S();
+    bool due = false;
+    for (const ScriptedInput* src : s.sources) due = due || src->Due(frame);
+    if (due) {
+        s.flushing.assign(s.sources.begin(), s.sources.end());  // a source may go away while sending
+        for (ScriptedInput* src : s.flushing)
+            if (std::find(s.sources.begin(), s.sources.end(), src) != s.sources.end())
+                src->Flush(frame);
+    }
+    s.sourcesDue = ScriptedInput::kNever;
+    for (const ScriptedInput* src : s.sources) s.sourcesDue = std::min(s.sourcesDue, src->_nextDue);
+}
+
+void Input::NoteScheduled(std::int64_t frame) {
+    State& s = S();
+    s.sourcesDue = std::min(s.sourcesDue, frame);
+}
+
 namespace {
 
-void ApplyQueued(State& s) {
+[[gnu::noinline]] void ApplyQueued(State& s) {
     // One pass: the fingers that ended or were cancelled last frame go (the others keep
     // their order), and the rest start this frame where they are.
     const std::size_t n = s.fingers.size();
@@ -217,9 +242,11 @@ void ApplyQueued(State& s) {
     InputFrame::Touches().resize(s.fingers.size());
     const Finger* primary = nullptr;
     const Finger* lastLeft = nullptr;
+    bool settled = true;
     for (std::size_t i = 0; i < s.fingers.size(); ++i) {
         const Finger& f = s.fingers[i];
         InputFrame::Touches()[i] = {f.id, f.pos, f.pos - f.framePos, f.phase};
+        settled = settled && f.phase == TouchPhase::Stationary && !f.releasePending;
         if (Held(f)) {
             InputFrame::Held() = true;
             if (!primary) primary = &f;
@@ -227,6 +254,7 @@ void ApplyQueued(State& s) {
             lastLeft = &f;
         }
     }
+    s.settled = settled;
     InputFrame::Down() = InputFrame::Held() && !wasHeld;
     InputFrame::Up() = wasHeld && !InputFrame::Held();
     if (primary)

@@ -79,6 +79,11 @@ private:
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
     static void Update();
+    /// Sends what the scripted sources have due at the frame (none may have anything for an
+    /// earlier one) and notes when they next have something.
+    static void FlushSources(std::int64_t frame);
+    /// A source has scheduled something for the frame.
+    static void NoteScheduled(std::int64_t frame);
     static void EnsureHook();
 };
 

@@ -120,6 +120,7 @@ void ScriptedInput::Schedule(std::int64_t frame, Kind kind, std::int64_t finger,
     Input::EnsureHook();
     _scheduled.push_back({frame, kind, finger, screen});
     _nextDue = std::min(_nextDue, frame);
+    Input::NoteScheduled(frame);
 }
 
 void ScriptedInput::FindNextDue() {

@@ -241,6 +241,36 @@ TEST_F(TransformTest, ChangesOfAnUnreadTransformAllCountAndReachItsChildren) {
     r.Unwatch(link);
 }
 
+// A parent moved again and again while some children are read between the moves and others
+// never are: every reading (a grandchild's, a child joined later) follows the latest move.
+TEST_F(TransformTest, ChildrenReadBetweenMovesOfTheirParentFollowEachMove) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* read = SceneObject::Create("read", &root->GetTransform());
+    SceneObject* unread = SceneObject::Create("unread", &root->GetTransform());
+    SceneObject* grand = SceneObject::Create("grand", &unread->GetTransform());
+    engine::Transform& r = root->GetTransform();
+    read->GetTransform().SetLocalPosition({1, 0});
+    grand->GetTransform().SetLocalPosition({0, 1});
+    for (int i = 1; i <= 3; ++i) {
+        r.SetPosition({10.0f * i, 0});
+        ExpectNear(read->GetTransform().Position(), {10.0f * i + 1, 0});
+    }
+    ExpectNear(grand->GetTransform().Position(), {30, 1});
+    r.SetPosition({40, 0});
+    ExpectNear(grand->GetTransform().Position(), {40, 1});
+    r.SetPosition({50, 0});
+    ExpectNear(unread->GetTransform().Position(), {50, 0});
+    ExpectNear(grand->GetTransform().Position(), {50, 1});
+    SceneObject* late = SceneObject::Create("late");
+    late->GetTransform().SetPosition({3, 3});
+    ExpectNear(late->GetTransform().Position(), {3, 3});
+    late->GetTransform().SetParent(&r, false);
+    ExpectNear(late->GetTransform().Position(), {53, 3});
+    r.SetPosition({60, 0});
+    ExpectNear(late->GetTransform().Position(), {63, 3});
+    ExpectNear(read->GetTransform().Position(), {61, 0});
+}
+
 class Marker : public engine::Component {};
 
 TEST_F(TransformTest, FindsComponentsInChildrenAndScenesRespectingActivity) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/statics.h"
@@ -70,6 +71,48 @@ TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_FALSE(Input::PointerUp());
     EXPECT_NEAR(Input::PointerPosition().x, 130.0f, 1e-3f) << "stays where the finger left";
+}
+
+// Frames with nothing queued while fingers rest keep them Stationary with no delta and no
+// edges; the first frame after a move shows the move, the next one rests again.
+TEST_F(InputTest, RestingFingersStayStationaryUntilTheyMoveAndRestAgain) {
+    script.Down(5, {40, 60});
+    script.Down(6, {80, 90});
+    Frame();
+    auto expectResting = [](float firstX) {
+        EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Stationary,
+                                                     TouchPhase::Stationary}));
+        EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
+        EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vector2(0, 0));
+        EXPECT_TRUE(Input::PointerHeld());
+        EXPECT_FALSE(Input::PointerDown());
+        EXPECT_FALSE(Input::PointerUp());
+        EXPECT_NEAR(Input::PointerPosition().x, firstX, 1e-3f);
+    };
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        expectResting(40.0f);
+    }
+    script.Move(5, {45, 60});
+    Frame();
+    EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Moved, TouchPhase::Stationary}));
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(Input::PointerPosition().x, 45.0f, 1e-3f);
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        expectResting(45.0f);
+    }
+    script.Up(6, {80, 90});
+    Frame();
+    EXPECT_EQ(Phases(), (std::vector<TouchPhase>{TouchPhase::Stationary, TouchPhase::Ended}));
+    Frame();
+    EXPECT_EQ(Phases(), std::vector<TouchPhase>{TouchPhase::Stationary});
+    script.Up(5, {45, 60});
+    Frame();
+    EXPECT_TRUE(Input::PointerUp());
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::PointerUp());
 }
 
 TEST_F(InputTest, TapWithinOneFrameIsNotLost) {
@@ -245,6 +288,25 @@ TEST_F(InputTest, ScheduledTouchesKeepTheirFramesThroughClearsAndLateScheduling)
                                        {1, false, false, true},   // frame 8: up
                                        none,                      // gone, no edge left
                                        {1, true, true, false}}));  // frame 10: the late one
+    EXPECT_EQ(script.Pending(), 0);
+}
+
+// Two sources: one schedules a frame earlier than the other's after frames have run, then
+// goes away; each one's events still go out in their frames.
+TEST_F(InputTest, EachSourceSendsInItsFrameWhateverTheOtherHasDue) {
+    script.DownAt(8, 1, {10, 10});
+    std::vector<int> counts;
+    auto other = std::make_unique<ScriptedInput>();
+    for (int i = 0; i < 10; ++i) {
+        if (Time::FrameCount() == 1) {
+            other->DownAt(3, 2, {20, 20});
+            other->UpAt(5, 2, {20, 20});
+        }
+        if (Time::FrameCount() == 5) other.reset();
+        Frame();
+        counts.push_back(Input::TouchCount());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 1, 1, 1}));
     EXPECT_EQ(script.Pending(), 0);
 }
 
