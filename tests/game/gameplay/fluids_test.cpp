@@ -159,26 +159,17 @@ TEST_F(FluidsTest, FollowingPutsBackABodyChangedByOthersAndShowsNewValues) {
     fluids->SetLevel(0.4f);
     Frames(1);
     ExpectShown(root, 0.4f, Color::Lerp(kOld, kNew, blend));
-}
 
-// The colour comes from the colours as well as the blend: new colours (as the basket sets
-// the ball's) are shown though the levels and the blend stay the same.
-TEST_F(FluidsTest, NewColoursAreShownAtTheSameBlend) {
-    SceneObject* root = Spawn("fluid_board");
-    auto* fluids = root->GetComponent<Fluids>();
-    fluids->SetBlend(0.5f);
-    fluids->Play(nullptr);
-    Frames(60);  // the fill animation has ended: the values stay as they are
-    const float blend = fluids->Blend();
-    const float t = engine::mathf::Lerp(0.2f, 0.8f, blend);
+    // New colours (as the basket sets the ball's) are shown though the levels and the blend
+    // stay the same.
     constexpr Color kGreen{0, 1, 0, 1};
     constexpr Color kWhite{1, 1, 1, 1};
     fluids->SetNewColor(kGreen);
     Frames(1);
-    ExpectShown(root, t, Color::Lerp(kOld, kGreen, blend));
+    ExpectShown(root, 0.4f, Color::Lerp(kOld, kGreen, blend));
     fluids->SetOldColor(kWhite);
     Frames(1);
-    ExpectShown(root, t, Color::Lerp(kWhite, kGreen, blend));
+    ExpectShown(root, 0.4f, Color::Lerp(kWhite, kGreen, blend));
 }
 
 // The width comes from the curve as well as the level: a curve read into the fields (as
