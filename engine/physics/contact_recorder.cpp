@@ -170,21 +170,12 @@ void ContactRecorder::KeepSpares(std::vector<Notice>& notices) {
         std::shared_ptr<Pair> p = std::move(n.pair);
         if (p.use_count() != 1 || _spares.size() >= kMaxSpares) continue;
         // Its last holder: reset it as a new pair, keeping the room of its lists.
-        Pair& q = *p;
-        q.a = q.b = nullptr;
-        q.refA.Reset();
-        q.refB.Reset();
-        q.trigger = false;
-        q.touching = 0;
-        q.state = State::Pending;
-        q.suspended = false;
-        q.suspendedAt = 0;
-        q.normal = q.relativeVelocity = Vector2();
-        q.pointCount = 0;
-        q.points[0] = q.points[1] = Vector2();
-        q.separations[0] = q.separations[1] = 0.0f;
-        q.heardA.clear();
-        q.heardB.clear();
+        std::vector<Ref<Component>> heardA = std::move(p->heardA), heardB = std::move(p->heardB);
+        heardA.clear();
+        heardB.clear();
+        *p = Pair{};
+        p->heardA = std::move(heardA);
+        p->heardB = std::move(heardB);
         _spares.push_back(std::move(p));
     }
     notices.clear();
