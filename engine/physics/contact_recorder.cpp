@@ -169,13 +169,11 @@ void ContactRecorder::KeepSpares(std::vector<Notice>& notices) {
     for (Notice& n : notices) {
         std::shared_ptr<Pair> p = std::move(n.pair);
         if (p.use_count() != 1 || _spares.size() >= kMaxSpares) continue;
-        // Its last holder: reset it as a new pair, keeping the room of its lists.
-        std::vector<Ref<Component>> heardA = std::move(p->heardA), heardB = std::move(p->heardB);
-        heardA.clear();
-        heardB.clear();
-        *p = Pair{};
-        p->heardA = std::move(heardA);
-        p->heardB = std::move(heardB);
+        // Its last holder: reset it as a new pair, keeping the room of its lists. All but
+        // the lists are assigned anew, so no field is left over from the last touch.
+        static_cast<PairFields&>(*p) = PairFields{};
+        p->heardA.clear();
+        p->heardB.clear();
         _spares.push_back(std::move(p));
     }
     notices.clear();

@@ -65,7 +65,8 @@ public:
 
 private:
     enum class State { Pending, Entered, Done };
-    struct Pair {
+    /// What a pair of colliders starts a touch from: everything of a pair but its lists.
+    struct PairFields {
         const Collider2D* a = nullptr;  // the lower address of the two
         const Collider2D* b = nullptr;
         Ref<Collider2D> refA, refB;
@@ -80,6 +81,9 @@ private:
         int pointCount = 0;
         Vector2 points[2];
         float separations[2] = {0.0f, 0.0f};
+    };
+    /// A pair of colliders that touch, or touched and wait for their notices.
+    struct Pair : PairFields {
         // The components that heard the enter, on each side; they alone hear the exit.
         std::vector<Ref<Component>> heardA, heardB;
     };

@@ -229,8 +229,9 @@ void PhysicsWorld::Step(float dt) {
         RefuseNestedStep();
         return;
     }
-    // The world and its hook normally stand: only a missing one goes the long way.
-    b2World& w = (s.world && !s.sentinel.expired()) ? *s.world : EnsureWorld();
+    // A world stands only with its hook (the hook's sentinel resets the world as it goes),
+    // so only a missing world goes the long way.
+    b2World& w = s.world ? *s.world : EnsureWorld();
     s.inStep = true;
     SyncWorld(s);
     // Nothing in the body loops adds or removes a body (they call no component), so each
