@@ -28,6 +28,9 @@ struct BodyStepState {
     float syncedRot = 0.0f;
     /// True while a MovePosition/MoveRotation may wait for the next step or run in it.
     bool moves = false;
+    /// True while the body is enabled and not static, the only kind a step moves; kept by
+    /// the component, which alone sets the body's type and enabled flag.
+    bool inPlay = false;
 };
 
 }  // namespace engine

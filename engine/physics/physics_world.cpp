@@ -255,8 +255,8 @@ void PhysicsWorld::Step(float dt) {
             state.rigidbody->EndMoves(state);
         // The transform follows an enabled, moving body that is not where it was last
         // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
+        if (!state.inPlay) continue;
         const b2Body* b = state.body;
-        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
         const b2Vec2& bp = b->GetPosition();
         const float deg = b->GetAngle() * kRad2Deg;
         if (bp.x == state.syncedPos.x && bp.y == state.syncedPos.y && deg == state.syncedRot)

@@ -114,7 +114,13 @@ b2Body* Rigidbody2D::EnsureBody() {
     state.syncedPos = t.Position();
     state.syncedRot = t.Rotation();
     state.syncedChanges = t.ChangeCount();
+    NoteInPlay();
     return _body;
+}
+
+void Rigidbody2D::NoteInPlay() {
+    if (b2Body* b = Live())
+        PhysicsWorld::StepState(_slot).inPlay = b->IsEnabled() && b->GetType() != b2_staticBody;
 }
 
 void Rigidbody2D::DestroyBody(bool notify) {
@@ -143,6 +149,7 @@ void Rigidbody2D::ApplyEnabled() {
     const bool on = _simulated && _inPlay;
     if (b->IsEnabled() == on) return;
     b->SetEnabled(on);  // switching off ends the body's contacts
+    NoteInPlay();
     if (!on) PhysicsWorld::Contacts().DeliverImmediate();
 }
 
@@ -298,6 +305,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _bodyType = type;
     if (b2Body* b = Live()) {
         b->SetType(ToB2(type));  // ends the body's contacts; new ones begin next step
+        NoteInPlay();
         ApplyMass();
         PhysicsWorld::Contacts().DeliverImmediate();
     }

@@ -166,6 +166,9 @@ private:
             PhysicsWorld::s_bodyStates[_slot].moves = true;
     }
     void ForgetBody();
+    /// Copies the live body's enabled flag and type into its step state; called after
+    /// every change of either.
+    void NoteInPlay();
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
     bool _simulated = true;

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
@@ -346,5 +348,69 @@ TEST_F(Rigidbody2DTest, WorldResetDropsThePhysicsWorld) {
     EXPECT_EQ(PhysicsWorld::StepCount(), 3);
     EXPECT_LT(ball->GetTransform().Position().y, 0.0f);
 }
+
+// Each way of taking a body out of the simulation and bringing it back, once its body is
+// made or, where the body can be made out of play, before (the object still inactive):
+// while out, its object stays where it was left; once back, its transform follows every
+// step the body takes.
+struct InPlayCase {
+    std::string name;
+    void (*takeOut)(Rigidbody2D& rb);
+    void (*bringBack)(Rigidbody2D& rb);
+    bool fromTheStart;
+    friend void PrintTo(const InPlayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyInPlayTest : public PhysicsTest, public ::testing::WithParamInterface<InPlayCase> {};
+
+TEST_P(BodyInPlayTest, TransformFollowsTheBodyOnlyWhileItIsInPlay) {
+    const InPlayCase& c = GetParam();
+    SceneObject* o = SceneObject::Create("Ball");
+    o->GetTransform().SetPosition({0, 5});
+    if (c.fromTheStart) o->SetActive(false);
+    Rigidbody2D* rb = o->AddComponent<Rigidbody2D>();
+    o->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    if (c.fromTheStart) {
+        c.takeOut(*rb);
+        o->SetActive(true);
+    } else {
+        Steps(2);
+        c.takeOut(*rb);
+    }
+    const Vector2 left = o->GetTransform().Position();
+    Steps(5);
+    EXPECT_EQ(o->GetTransform().Position(), left);
+
+    c.bringBack(*rb);
+    rb->SetVelocity({2, 0});
+    for (int i = 0; i < 3; ++i) {
+        Steps(1);
+        const b2Vec2 at = rb->Body()->GetPosition();
+        EXPECT_EQ(o->GetTransform().Position(), Vector2(at.x, at.y)) << "step " << i;
+    }
+    EXPECT_GT(o->GetTransform().Position().x, left.x + 0.05f);
+}
+
+void NotSimulated(Rigidbody2D& rb) { rb.SetSimulated(false); }
+void Simulated(Rigidbody2D& rb) { rb.SetSimulated(true); }
+void Disabled(Rigidbody2D& rb) { rb.SetEnabled(false); }
+void Enabled(Rigidbody2D& rb) { rb.SetEnabled(true); }
+void Inactive(Rigidbody2D& rb) { rb.Owner().SetActive(false); }
+void Active(Rigidbody2D& rb) { rb.Owner().SetActive(true); }
+void Static(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Static); }
+void Dynamic(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Dynamic); }
+void Kinematic(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Kinematic); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BodyInPlayTest,
+    ::testing::Values(InPlayCase{"NotSimulated", NotSimulated, Simulated, false},
+                      InPlayCase{"NotSimulatedFromTheStart", NotSimulated, Simulated, true},
+                      InPlayCase{"ComponentDisabled", Disabled, Enabled, false},
+                      InPlayCase{"ObjectInactive", Inactive, Active, false},
+                      InPlayCase{"StaticThenDynamic", Static, Dynamic, false},
+                      InPlayCase{"StaticFromTheStartThenDynamic", Static, Dynamic, true},
+                      InPlayCase{"StaticThenKinematic", Static, Kinematic, false},
+                      InPlayCase{"StaticFromTheStartThenKinematic", Static, Kinematic, true}),
+    [](const ::testing::TestParamInfo<InPlayCase>& info) { return info.param.name; });
 
 }  // namespace
