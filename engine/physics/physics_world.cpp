@@ -65,6 +65,7 @@ struct PhysicsWorld::State {
     int velocityIterations = 8;
     int positionIterations = 3;
     std::vector<BodyStepState> bodies;  // by Rigidbody2D::_slot
+    std::vector<BodyStepState*> movers;  // the bodies with moves, in slot order, this step
     std::vector<Collider2D*> colliders;
     std::vector<Transform*> moved;  // the colliders' transforms moved since the last look
     std::vector<Collider2D*> checking;  // their colliders that need a look, this step
@@ -110,6 +111,7 @@ void PhysicsWorld::ResetState() {
     State& s = S();
     s.contacts.Clear();
     s.bodies.clear();
+    s.movers.clear();
     for (Collider2D* c : s.colliders)
         if (c->_watch.transform) c->_watch.transform->Unwatch(c->_watch);
     s.colliders.clear();
@@ -202,10 +204,15 @@ namespace {
 }
 
 // Inlined into the step and the public call, so the step's path is one stretch of code.
+template <bool kStep>
 [[gnu::always_inline]] inline void PhysicsWorld::SyncWorld(State& s) {
-    // Teleporting a body calls no component: the list stays as the loop read it.
-    for (BodyStepState& b : s.bodies)
+    // Teleporting a body calls no component: the list stays as the loop read it. The step
+    // notes the bodies with moves on the way, as it reads their states anyway.
+    for (BodyStepState& b : s.bodies) {
         if (b.transform->ChangeCount() != b.syncedChanges) b.rigidbody->SyncMovedTransform(b);
+        if (kStep && b.moves) [[unlikely]]
+            s.movers.push_back(&b);
+    }
     // Only colliders whose transform moved may need a look: most stand still. They are
     // looked at in the order they came into the world, as the order of Box2D's moves shapes
     // its next step.
@@ -233,12 +240,11 @@ void PhysicsWorld::Step(float dt) {
     // so only a missing world goes the long way.
     b2World& w = s.world ? *s.world : EnsureWorld();
     s.inStep = true;
-    SyncWorld(s);
-    // Nothing in the body loops adds or removes a body (they call no component), so each
-    // reads the list once.
-    for (BodyStepState& b : s.bodies)
-        if (b.moves) [[unlikely]]
-            b.rigidbody->BeginMoves(b, dt);
+    SyncWorld<true>(s);
+    // Nothing from here to the notices calls a component, adds or removes a body or asks for
+    // a move (the joints made and the shapes rebuilt call none), so the list of the bodies
+    // with moves holds until the moves end, and each pass reads the list of bodies once.
+    for (BodyStepState* b : s.movers) b->rigidbody->BeginMoves(*b, dt);
 
     const std::uint64_t serial = ++s.stepSerial;
     if (s.watchBefore) [[unlikely]]
@@ -250,9 +256,13 @@ void PhysicsWorld::Step(float dt) {
         s.watchAfter();
     ++s.stepCount;
 
+    // Every move ends before any transform is written: the ends call Box2D for their own
+    // bodies only, and the writes only read the bodies, so Box2D's calls keep their order.
+    if (!s.movers.empty()) {
+        for (BodyStepState* b : s.movers) b->rigidbody->EndMoves(*b);
+        s.movers.clear();
+    }
     for (BodyStepState& state : s.bodies) {
-        if (state.moves) [[unlikely]]
-            state.rigidbody->EndMoves(state);
         // The transform follows an enabled, moving body that is not where it was last
         // written; tested here, where Box2D's getters inline, so a body at rest costs no call.
         if (!state.inPlay) continue;
@@ -270,7 +280,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncTransforms() {
     State& s = S();
     if (!s.world) return;
-    SyncWorld(s);
+    SyncWorld<false>(s);
 }
 
 Vector2 PhysicsWorld::Gravity() {

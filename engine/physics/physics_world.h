@@ -130,6 +130,8 @@ private:
     struct State;
     static State& S();
     /// Teleports moved bodies, looks at moved colliders and makes waiting joints.
+    /// In the step (kStep), also lists the bodies with moves.
+    template <bool kStep>
     static void SyncWorld(State& s);
     /// Rebuilds or moves the colliders found moved (the step's list of them).
     static void CheckColliders();
