@@ -112,6 +112,38 @@ TEST_F(Rigidbody2DTest, KinematicMovePositionArrivesExactlyAndPushes) {
     EXPECT_GT(ball->GetTransform().Position().x, pusher->GetTransform().Position().x + 0.45f);
 }
 
+// Moves of several bodies in one step, with queries (which bring the bodies up to date
+// outside the step) between the calls and the step: each move lasts its one step, and each
+// body gets its own velocity back afterwards.
+TEST_F(Rigidbody2DTest, MovesOfSeveralBodiesSurviveQueriesBeforeTheStep) {
+    Rigidbody2D* bodies[3];
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = Box({3.0f * static_cast<float>(i), 0}, {0.5f, 0.5f}, 0.0f, "Mover");
+        bodies[i] = o->AddComponent<Rigidbody2D>();
+        bodies[i]->SetBodyType(RigidbodyType2D::Kinematic);
+    }
+    bodies[1]->SetVelocity({0, 1});
+    bodies[2]->MoveRotation(30.0f);
+    bodies[0]->MovePosition({-1, 0});
+    EXPECT_EQ(PhysicsWorld::OverlapPoint({-1, 0}), nullptr);  // not moved before the step
+    Steps(1);
+    EXPECT_FLOAT_EQ(bodies[0]->Position().x, -1.0f);
+    EXPECT_NEAR(bodies[2]->Rotation(), 30.0f, 1e-4f);
+    EXPECT_NE(PhysicsWorld::OverlapPoint({-1, 0}), nullptr);
+    EXPECT_FLOAT_EQ(bodies[0]->Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(bodies[2]->AngularVelocity(), 0.0f);
+
+    bodies[1]->MovePosition({3, -2});
+    (void)PhysicsWorld::Raycast({-5, 5}, {1, 0});
+    Steps(1);
+    EXPECT_FLOAT_EQ(bodies[1]->Position().y, -2.0f);
+    EXPECT_FLOAT_EQ(bodies[1]->Velocity().y, 1.0f);  // its own velocity back
+    Steps(1);
+    EXPECT_NEAR(bodies[1]->Position().y, -2.0f + Time::FixedDeltaTime(), 1e-5f);
+    EXPECT_FLOAT_EQ(bodies[0]->Position().x, -1.0f);
+    EXPECT_NEAR(bodies[2]->Rotation(), 30.0f, 1e-4f);
+}
+
 // A kinematic lever turned towards a target angle every frame pushes a ball lying on it
 // instead of turning through it, also when it turns fast.
 class LeverTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
