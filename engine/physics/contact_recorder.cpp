@@ -214,9 +214,9 @@ void Aim(Ref<T>& r, T* p) {
 
 }  // namespace
 
-ContactRecorder::Scratch& ContactRecorder::TakeScratch() {
-    if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
-    return *_scratch[_depth++];
+// Apart from DeliverSide: a nesting level's scratch is made once, at its first use.
+[[gnu::noinline]] void ContactRecorder::GrowScratch() {
+    _scratch.push_back(std::make_unique<Scratch>());
 }
 
 void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
@@ -229,14 +229,20 @@ void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
 
     // A handler may deliver notices of its own (a collider switched off at once): each
     // nesting level has its own receivers and record, kept with their room from call to call.
-    Scratch& scratch = TakeScratch();
+    // A trigger's exit, which goes to those who heard its enter with no record, needs none.
+    const bool scratchNeeded = enter || !p.trigger;
+    if (scratchNeeded && _depth == _scratch.size()) [[unlikely]]
+        GrowScratch();
+    Scratch* scratch = scratchNeeded ? _scratch[_depth].get() : nullptr;
     struct Release {
         std::size_t& depth;
-        ~Release() { --depth; }
-    } release{_depth};
+        bool taken;
+        ~Release() { depth -= taken; }
+    } release{_depth, scratchNeeded};
+    _depth += scratchNeeded;
 
-    std::vector<Ref<Component>>& receivers = scratch.receivers;
     if (enter) {
+        std::vector<Ref<Component>>& receivers = scratch->receivers;
         receivers.clear();
         SceneObject* objects[2] = {&self->Owner(), nullptr};
         if (Rigidbody2D* rb = self->AttachedRigidbody())
@@ -252,37 +258,38 @@ void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
     }
     // Exits go to those who heard the enter. That list no longer changes: only an enter
     // adds to it, and the pair's enter is over once its exit is delivered.
-    const std::vector<Ref<Component>>& to = enter ? receivers : heard;
+    std::vector<Ref<Component>>& to = enter ? scratch->receivers : heard;
 
-    Collision2D& collision = scratch.collision;
+    Collision2D* collision = scratch ? &scratch->collision : nullptr;
     if (!p.trigger) {
         Collider2D* other = otherRef.Get();
-        Aim(collision.collider, other);
-        Aim(collision.otherCollider, self);
-        Aim(collision.rigidbody, other->AttachedRigidbody());
-        Aim(collision.otherRigidbody, self->AttachedRigidbody());
-        collision.contacts.clear();
+        Aim(collision->collider, other);
+        Aim(collision->otherCollider, self);
+        Aim(collision->rigidbody, other->AttachedRigidbody());
+        Aim(collision->otherRigidbody, self->AttachedRigidbody());
+        collision->contacts.clear();
         if (enter) {
             // p.normal runs from a to b: towards b, away from a's surface.
-            collision.normal = sideA ? -p.normal : p.normal;
-            collision.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
+            collision->normal = sideA ? -p.normal : p.normal;
+            collision->relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
             for (int i = 0; i < p.pointCount; ++i)
-                collision.contacts.push_back({p.points[i], collision.normal, p.separations[i]});
+                collision->contacts.push_back({p.points[i], collision->normal, p.separations[i]});
         } else {
-            collision.normal = Vector2();
-            collision.relativeVelocity = Vector2();
+            collision->normal = Vector2();
+            collision->relativeVelocity = Vector2();
         }
     }
 
     for (std::size_t i = 0; i < to.size(); ++i) {
-        const Ref<Component>& r = to[i];
+        Ref<Component>& r = to[i];
         // Earlier handlers may have ended the pair, or destroyed or switched off anything.
         if (enter && p.state != State::Entered) return;
         Collider2D* other = otherRef.Get();
         if (!other || !selfRef) return;
         Component* c = r.Get();
         if (!c || !c->IsActiveAndEnabled() || c->Owner().IsDestroying()) continue;
-        if (enter) heard.push_back(r);
+        // An enter's receivers are this call's own: a hearer's handle moves on to the pair.
+        if (enter) heard.push_back(std::move(r));
         if (p.trigger) {
             if (enter)
                 c->OnTriggerEnter2D(*other);
@@ -290,9 +297,9 @@ void ContactRecorder::DeliverSide(Pair& p, bool sideA, bool enter) {
                 c->OnTriggerExit2D(*other);
         } else {
             if (enter)
-                c->OnCollisionEnter2D(collision);
+                c->OnCollisionEnter2D(*collision);
             else
-                c->OnCollisionExit2D(collision);
+                c->OnCollisionExit2D(*collision);
         }
     }
 }

@@ -124,8 +124,8 @@ private:
         std::vector<Ref<Component>> receivers;
         Collision2D collision;
     };
-    /// The scratch of the next nesting level of DeliverSide (made on first use).
-    Scratch& TakeScratch();
+    /// Makes the scratch of the next nesting level of DeliverSide.
+    void GrowScratch();
 
     static Key MakeKey(const Collider2D* x, const Collider2D* y);
     /// A pair as new: a spare one when there is one, else a fresh one.
