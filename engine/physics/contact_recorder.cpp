@@ -110,6 +110,7 @@ void ContactRecorder::EndContact(b2Contact* contact) {
         p->suspended = true;
         p->suspendedAt = _rebuildSerial;
         _suspended.push_back(p);
+        _mayDeliver = true;
         return;
     }
     _pairs.Erase(key);
@@ -122,6 +123,7 @@ void ContactRecorder::Queue(Notice n) {
         return;
     }
     (_stepping ? _stepQueue : _immediate).push_back(std::move(n));
+    _mayDeliver = true;
 }
 
 // After the step: deliver ------------------------------------------------------
@@ -356,6 +358,7 @@ void ContactRecorder::Clear() {
     _deliverIndex = 0;
     _immediate.clear();
     _suspended.clear();
+    _mayDeliver = false;
     _rebuilding = nullptr;
     _stepping = false;
 }

@@ -43,8 +43,9 @@ public:
     /// shape rebuild before the step (stepSerial identifies the step just run).
     void DeliverStep(std::uint64_t stepSerial) {
         // Most steps begin and end no contact: nothing to deliver, nothing to settle.
-        if (_stepQueue.empty() && _immediate.empty() && _suspended.empty()) return;
+        if (!_mayDeliver) return;
         DeliverQueued(stepSerial);
+        _mayDeliver = !(_stepQueue.empty() && _immediate.empty() && _suspended.empty());
     }
     /// Delivers the exits of contacts ended outside the step.
     void DeliverImmediate();
@@ -150,6 +151,9 @@ private:
     const Collider2D* _rebuilding = nullptr;
     std::uint64_t _rebuildSerial = 0;
     bool _stepping = false;
+    // False only while the step queue, the immediate queue and the suspended pairs are all
+    // empty: raised by every addition to them, worked out again after each step's delivery.
+    bool _mayDeliver = false;
     int _silent = 0;
 };
 
