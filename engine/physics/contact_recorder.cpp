@@ -45,6 +45,18 @@ std::shared_ptr<ContactRecorder::Pair>& ContactRecorder::PairTable::Slot(const K
     return it->pair;
 }
 
+std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k,
+                                                                        std::size_t& at) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
+    if (it == _entries.end() || !(it->key == k)) return nullptr;
+    at = static_cast<std::size_t>(it - _entries.begin());
+    return &it->pair;
+}
+
+void ContactRecorder::PairTable::EraseAt(std::size_t at) {
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 void ContactRecorder::PairTable::Erase(const Key& k) {
     auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
     if (it != _entries.end() && it->key == k) _entries.erase(it);
@@ -102,19 +114,22 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
     const Key key = MakeKey(ca, cb);
-    std::shared_ptr<Pair>* slot = _pairs.Find(key);
+    std::size_t at = 0;
+    std::shared_ptr<Pair>* slot = _pairs.Find(key, at);
     if (!slot) return;
-    std::shared_ptr<Pair> p = *slot;
-    if (--p->touching > 0) return;
-    if (_rebuilding && (p->a == _rebuilding || p->b == _rebuilding) && _silent == 0) {
-        p->suspended = true;
-        p->suspendedAt = _rebuildSerial;
-        _suspended.push_back(p);
+    Pair& p = **slot;
+    if (--p.touching > 0) return;
+    if (_rebuilding && (p.a == _rebuilding || p.b == _rebuilding) && _silent == 0) {
+        p.suspended = true;
+        p.suspendedAt = _rebuildSerial;
+        _suspended.push_back(*slot);
         _mayDeliver = true;
         return;
     }
-    _pairs.Erase(key);
-    Queue({false, std::move(p)});
+    // The pair leaves the table for the notice, without a second search for its slot.
+    std::shared_ptr<Pair> ended = std::move(*slot);
+    _pairs.EraseAt(at);
+    Queue({false, std::move(ended)});
 }
 
 void ContactRecorder::Queue(Notice n) {
