@@ -144,7 +144,8 @@ void ContactRecorder::Queue(Notice n) {
 // After the step: deliver ------------------------------------------------------
 
 void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
-    DeliverImmediate();
+    if (!_immediate.empty()) [[unlikely]]  // contacts seldom end between steps
+        DeliverImmediate();
     _delivering.clear();
     _delivering.swap(_stepQueue);  // both keep their room for the next steps
     for (_deliverIndex = 0; _deliverIndex < _delivering.size(); ++_deliverIndex) {
@@ -215,8 +216,9 @@ void ContactRecorder::Deliver(const Notice& n) {
         const bool heard = p.state == State::Entered;
         p.state = State::Done;
         if (!heard) return;  // its enter was never delivered: drop both
-        DeliverSide(p, true, false);
-        DeliverSide(p, false, false);
+        // An exit goes only to a side where components heard the enter.
+        if (!p.heardA.empty()) DeliverSide(p, true, false);
+        if (!p.heardB.empty()) DeliverSide(p, false, false);
     }
 }
 
