@@ -209,7 +209,8 @@ template <bool kStep>
     // Teleporting a body calls no component: the list stays as the loop read it. The step
     // notes the bodies with moves on the way, as it reads their states anyway.
     for (BodyStepState& b : s.bodies) {
-        if (b.transform->ChangeCount() != b.syncedChanges) b.rigidbody->SyncMovedTransform(b);
+        const std::uint64_t changes = b.transform->ChangeCount();
+        if (changes != b.syncedChanges) b.rigidbody->SyncMovedTransform(b, changes);
         if (kStep && b.moves) [[unlikely]]
             s.movers.push_back(&b);
     }

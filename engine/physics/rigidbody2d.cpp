@@ -209,12 +209,12 @@ void Rigidbody2D::Visit(FieldVisitor& v) {
 void Rigidbody2D::SyncFromTransform() {
     if (!Live()) return;
     BodyStepState& state = PhysicsWorld::StepState(_slot);
-    if (GetTransform().ChangeCount() != state.syncedChanges) SyncMovedTransform(state);
+    const std::uint64_t changes = GetTransform().ChangeCount();
+    if (changes != state.syncedChanges) SyncMovedTransform(state, changes);
 }
 
-void Rigidbody2D::SyncMovedTransform(BodyStepState& state) {
+void Rigidbody2D::SyncMovedTransform(BodyStepState& state, std::uint64_t changes) {
     const Transform& t = *state.transform;
-    const std::uint64_t changes = t.ChangeCount();
     state.syncedChanges = changes;
     const Pose2D pose = Pose2D::Of(t);
     SettleColliders(t, changes, pose.scale);

@@ -143,8 +143,9 @@ private:
     void AdoptColliders();
     /// Teleports the body to its transform when the transform was moved since they agreed.
     void SyncFromTransform();
-    /// The step's part of that, for a transform whose change count differs from state's.
-    void SyncMovedTransform(BodyStepState& state);
+    /// The step's part of that, for a transform whose change count (just read: changes)
+    /// differs from state's.
+    void SyncMovedTransform(BodyStepState& state, std::uint64_t changes);
     /// Marks the colliders on this object (whose transform is t) whose shapes fit t at its
     /// change count `changes` and world scale `scale` as checked there.
     void SettleColliders(const Transform& t, std::uint64_t changes, Vector2 scale);
