@@ -217,14 +217,17 @@ template <bool kStep>
     // Only colliders whose transform moved may need a look: most stand still. They are
     // looked at in the order they came into the world, as the order of Box2D's moves shapes
     // its next step.
+    // Each transform's count is read once for all its watchers: nothing in the loop moves it.
     Transform::TakeMoved(s.moved);
-    for (Transform* t : s.moved)
+    for (Transform* t : s.moved) {
+        const std::uint64_t changes = t->ChangeCount();
         for (const TransformWatch* w = t->Watchers(); w; w = w->next) {
             if (w->kind != &kColliderWatch) continue;
             auto* c = static_cast<Collider2D*>(w->watcher);
-            if (t->ChangeCount() != c->_checkedChanges) [[unlikely]]
+            if (changes != c->_checkedChanges) [[unlikely]]
                 s.checking.push_back(c);
         }
+    }
     if (!s.checking.empty()) [[unlikely]]
         CheckColliders();
     if (!s.hinges.empty()) [[unlikely]]
