@@ -228,10 +228,23 @@ template <bool kStep>
                 s.checking.push_back(c);
         }
     }
-    if (!s.checking.empty()) [[unlikely]]
-        CheckColliders();
-    if (!s.hinges.empty()) [[unlikely]]
-        CreateHinges();
+    if (!s.checking.empty() || !s.hinges.empty()) [[unlikely]] {
+        // A rebuilt shape or a joint made may make a body (of a component left without one
+        // by a reset): the list of bodies with moves is then made again, in the new list.
+        const BodyStepState* listed = s.bodies.data();
+        const std::size_t count = s.bodies.size();
+        if (!s.checking.empty()) CheckColliders();
+        if (!s.hinges.empty()) CreateHinges();
+        if (kStep && (s.bodies.data() != listed || s.bodies.size() != count)) [[unlikely]]
+            ListMovers(s);
+    }
+}
+
+// Apart from the step: bodies are seldom made while the step makes joints or shapes.
+[[gnu::noinline]] void PhysicsWorld::ListMovers(State& s) {
+    s.movers.clear();
+    for (BodyStepState& b : s.bodies)
+        if (b.moves) s.movers.push_back(&b);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -133,6 +133,8 @@ private:
     /// In the step (kStep), also lists the bodies with moves.
     template <bool kStep>
     static void SyncWorld(State& s);
+    /// Lists the bodies with moves again, in slot order.
+    static void ListMovers(State& s);
     /// Rebuilds or moves the colliders found moved (the step's list of them).
     static void CheckColliders();
     /// Makes the hinge joints that wait for their bodies.

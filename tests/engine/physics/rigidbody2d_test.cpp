@@ -144,6 +144,35 @@ TEST_F(Rigidbody2DTest, MovesOfSeveralBodiesSurviveQueriesBeforeTheStep) {
     EXPECT_NEAR(bodies[2]->Rotation(), 30.0f, 1e-4f);
 }
 
+// A body made by the step itself (a shape rebuilt onto a component whose body went with a
+// reset of the physics world) still makes the move asked of it in that step, and so do
+// the bodies listed before it.
+TEST_F(Rigidbody2DTest, BodyMadeDuringTheStepsShapeCheckStillMoves) {
+    SceneObject* holder = SceneObject::Create("Holder");
+    Rigidbody2D* late = holder->AddComponent<Rigidbody2D>();
+    late->SetBodyType(RigidbodyType2D::Kinematic);
+    Steps(1);
+    PhysicsWorld::Reset();  // the component stays, its body is gone
+    late->MovePosition({0, 2});
+
+    SceneObject* mover = Box({5, 0}, {0.5f, 0.5f}, 0.0f, "Mover");
+    Rigidbody2D* early = mover->AddComponent<Rigidbody2D>();
+    early->SetBodyType(RigidbodyType2D::Kinematic);
+    early->MovePosition({6, 0});
+    SceneObject* part = Box({0, 0}, {0.5f, 0.5f}, 0.0f, "Part");
+    Steps(1);
+    ASSERT_EQ(late->Body(), nullptr);
+    early->MovePosition({7, 0});
+    part->GetTransform().SetParent(&holder->GetTransform());
+    part->GetTransform().SetLocalScale({2, 2});  // its shape is rebuilt onto the holder's body
+    Steps(1);
+    ASSERT_NE(late->Body(), nullptr);
+    EXPECT_FLOAT_EQ(early->Position().x, 7.0f);
+    EXPECT_FLOAT_EQ(early->Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(late->Position().y, 2.0f);
+    EXPECT_FLOAT_EQ(late->Velocity().y, 0.0f);
+}
+
 // A kinematic lever turned towards a target angle every frame pushes a ball lying on it
 // instead of turning through it, also when it turns fast.
 class LeverTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
