@@ -148,10 +148,10 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
         DeliverImmediate();
     _delivering.clear();
     _delivering.swap(_stepQueue);  // both keep their room for the next steps
-    for (_deliverIndex = 0; _deliverIndex < _delivering.size(); ++_deliverIndex) {
-        Notice n = _delivering[_deliverIndex];
-        Deliver(n);
-    }
+    // Delivered in place: the list, which holds each notice's pair, stays as it is until
+    // the loop ends (no step runs meanwhile, and a reset waits for the step to return).
+    for (_deliverIndex = 0; _deliverIndex < _delivering.size(); ++_deliverIndex)
+        Deliver(_delivering[_deliverIndex]);
     _deliverIndex = 0;
     KeepSpares(_delivering);
 

@@ -452,3 +452,35 @@ TEST_F(ContactNoticesTest, ManyPairsAtOnceEndOneByOne) {
     }
     EXPECT_EQ(log->Count("collision+"), 12);
 }
+
+namespace {
+
+// Resets the whole engine when anything enters its trigger, counting the enters it heard.
+class ResetOnEnter : public Component {
+public:
+    int* heard = nullptr;
+    void OnTriggerEnter2D(Collider2D&) override {
+        ++*heard;
+        World::Reset();
+    }
+};
+
+}  // namespace
+
+// A handler resetting the engine while more notices of the same step wait: those are dropped
+// with their objects, and the physics world goes once the step is over.
+TEST_F(ContactNoticesTest, EngineResetInsideANoticeEndsTheStepSafely) {
+    int heard = 0;
+    for (float x : {-2.0f, 2.0f}) {
+        SceneObject* zone = Zone({x, 0}, {1, 1});
+        zone->AddComponent<ResetOnEnter>()->heard = &heard;
+        Ball({x, 1.0f});
+    }
+    Frames(60);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(PhysicsWorld::Exists());
+    Ball({0, 0});
+    Steps(2);
+    EXPECT_TRUE(PhysicsWorld::Exists());
+    EXPECT_EQ(PhysicsWorld::StepCount(), 2);
+}
