@@ -46,7 +46,7 @@ std::shared_ptr<ContactRecorder::Pair>& ContactRecorder::PairTable::Slot(const K
 }
 
 std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k,
-                                                                        std::size_t& at) {
+                                                                         std::size_t& at) {
     auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
     if (it == _entries.end() || !(it->key == k)) return nullptr;
     at = static_cast<std::size_t>(it - _entries.begin());

@@ -150,7 +150,7 @@ private:
     std::vector<Notice> _immediate;
     std::vector<std::shared_ptr<Pair>> _suspended;
     std::vector<std::unique_ptr<Scratch>> _scratch;  // by nesting depth; never shrinks
-    std::vector<std::shared_ptr<Pair>> _spares;       // ended pairs for reuse, as new
+    std::vector<std::shared_ptr<Pair>> _spares;      // ended pairs for reuse, as new
     std::size_t _depth = 0;                          // DeliverSide calls running
     const Collider2D* _rebuilding = nullptr;
     std::uint64_t _rebuildSerial = 0;

@@ -64,10 +64,10 @@ struct PhysicsWorld::State {
     b2Vec2 gravity{0.0f, -9.81f};
     int velocityIterations = 8;
     int positionIterations = 3;
-    std::vector<BodyStepState> bodies;  // by Rigidbody2D::_slot
+    std::vector<BodyStepState> bodies;   // by Rigidbody2D::_slot
     std::vector<BodyStepState*> movers;  // the bodies with moves, in slot order, this step
     std::vector<Collider2D*> colliders;
-    std::vector<Transform*> moved;  // the colliders' transforms moved since the last look
+    std::vector<Transform*> moved;      // the colliders' transforms moved since the last look
     std::vector<Collider2D*> checking;  // their colliders that need a look, this step
     std::vector<Ref<HingeJoint2D>> hinges;
     std::function<void()> watchBefore, watchAfter;

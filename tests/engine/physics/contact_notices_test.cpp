@@ -369,7 +369,7 @@ TEST_F(ContactNoticesTest, NoticesReachEveryComponentThatOverridesOne) {
     Frames(90);
     EXPECT_EQ(late->enters, 1);
     ASSERT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.3f);  // resting on the floor
-    Rb(ball)->SetPosition({0, 20});                                // lifted off it
+    Rb(ball)->SetPosition({0, 20});                               // lifted off it
     Steps(2);
     EXPECT_EQ(exits->exits, 1);
 }

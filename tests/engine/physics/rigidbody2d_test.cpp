@@ -452,15 +452,33 @@ TEST_P(BodyInPlayTest, TransformFollowsTheBodyOnlyWhileItIsInPlay) {
     EXPECT_GT(o->GetTransform().Position().x, left.x + 0.05f);
 }
 
-void NotSimulated(Rigidbody2D& rb) { rb.SetSimulated(false); }
-void Simulated(Rigidbody2D& rb) { rb.SetSimulated(true); }
-void Disabled(Rigidbody2D& rb) { rb.SetEnabled(false); }
-void Enabled(Rigidbody2D& rb) { rb.SetEnabled(true); }
-void Inactive(Rigidbody2D& rb) { rb.Owner().SetActive(false); }
-void Active(Rigidbody2D& rb) { rb.Owner().SetActive(true); }
-void Static(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Static); }
-void Dynamic(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Dynamic); }
-void Kinematic(Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Kinematic); }
+void NotSimulated(Rigidbody2D& rb) {
+    rb.SetSimulated(false);
+}
+void Simulated(Rigidbody2D& rb) {
+    rb.SetSimulated(true);
+}
+void Disabled(Rigidbody2D& rb) {
+    rb.SetEnabled(false);
+}
+void Enabled(Rigidbody2D& rb) {
+    rb.SetEnabled(true);
+}
+void Inactive(Rigidbody2D& rb) {
+    rb.Owner().SetActive(false);
+}
+void Active(Rigidbody2D& rb) {
+    rb.Owner().SetActive(true);
+}
+void Static(Rigidbody2D& rb) {
+    rb.SetBodyType(RigidbodyType2D::Static);
+}
+void Dynamic(Rigidbody2D& rb) {
+    rb.SetBodyType(RigidbodyType2D::Dynamic);
+}
+void Kinematic(Rigidbody2D& rb) {
+    rb.SetBodyType(RigidbodyType2D::Kinematic);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, BodyInPlayTest,
