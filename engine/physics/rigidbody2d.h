@@ -118,7 +118,8 @@ public:
     bool IsAwake() const;
     void WakeUp();
 
-    /// The Box2D body; nullptr until the component is first enabled.
+    /// The Box2D body; nullptr until the component is first enabled. Its type and enabled
+    /// flag are this component's to set (BodyType, Simulated), as the step keeps a copy.
     b2Body* Body() const;
 
     void Visit(FieldVisitor& v) override;
