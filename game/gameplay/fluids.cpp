@@ -46,6 +46,7 @@ bool SameBits(engine::Vector2 a, engine::Vector2 b) {
 
 void Fluids::Visit(engine::FieldVisitor& v) {
     _shownKnown = false;  // the visitor may change the curve
+    _coloursHeld = false;  // and the renderers
     v.Field("_animator", _animator);
     v.Field("_levelOld", _levelOld);
     v.Field("_level", _level);
@@ -95,6 +96,7 @@ void Fluids::Cut() {
         _shownWidth = _curve.Evaluate(_shownLevel);
         _shownColor = engine::Color::Lerp(_colorOld, _color, _shownBlend);
         _shownKnown = true;
+        _coloursHeld = false;
     }
     const float t = _shownLevel;
     const float w = _shownWidth;
@@ -108,11 +110,16 @@ void Fluids::Cut() {
             body.SetLocalPosition(position);
         }
     }
+    // Renderers that hold the colour already would be set to what they show.
+    if (_coloursHeld && _coloursHeldAt == engine::RendererComponent::ColorOverrideChanges())
+        return;
     const engine::Color color = _shownColor;
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
         if (engine::RendererComponent* renderer = LiveTarget(r))
             renderer->SetPropertyColor(kColor, color);
+    _coloursHeld = true;
+    _coloursHeldAt = engine::RendererComponent::ColorOverrideChanges();
 }
 
 // Marked hot with UpdateFluidState.
