@@ -178,7 +178,7 @@ void ParticleSystem::RunEmission(float from, float to) {
     }
 }
 
-// Inlined in Update, so that the frame's update of an idle system runs one function's code.
+// Inlined in Simulate.
 [[gnu::always_inline]] inline void ParticleSystem::Step(float dt) {
     if (!(dt > 0.0f)) return;
     if (!_particles.empty()) {  // an idle system skips working out its gravity
@@ -219,10 +219,12 @@ void ParticleSystem::RunEmission(float from, float to) {
 
 void ParticleSystem::Update() {
     if (!IsAlive()) return;  // nothing alive and nothing to emit: a step would do nothing
-    Step(engine::Time::DeltaTime());
+    Simulate(engine::Time::DeltaTime());
 }
 
-void ParticleSystem::Simulate(float dt) { Step(dt); }
+// Apart from Update, so that the update of an idle system (most of them, most frames)
+// saves no registers and makes no room on the stack.
+[[gnu::noinline]] void ParticleSystem::Simulate(float dt) { Step(dt); }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
     if (_particles.empty()) return;
