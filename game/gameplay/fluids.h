@@ -71,6 +71,10 @@ public:
 
 private:
     engine::Routine FollowEveryFrame();
+    /// UpdateFluidState for a fluid that may not be at rest.
+    void ShowFluidState();
+    /// Whether the body shows the shown level and width.
+    bool BodyShows(const engine::Transform& body) const;
 
     engine::Ref<engine::Animator> _animator;
     float _levelOld = 0.0f;
