@@ -26,17 +26,19 @@ void TrailRenderer::Visit(FieldVisitor& v) {
 void TrailRenderer::Expire(double now) {
     const double life = _time;  // read once: the loop stores nothing
     const std::size_t n = _points.size();
-    std::size_t i = _oldest;
+    // The oldest has expired (the caller found it), so the search starts past it.
+    std::size_t i = _oldest + 1;
     while (i < n && now - _points[i].time > life) ++i;
-    if (i == _oldest) return;
-    if (i == n) {
-        Clear();
-    } else if (i >= n - i) {
-        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(i));
-        _oldest = 0;
-    } else {
-        _oldest = i;
-    }
+    if (i == n) return Clear();
+    if (i >= n - i) return DropExpired(i);
+    _oldest = i;
+}
+
+// Apart from Expire, which most frames leave with a new _oldest: its call would cost them
+// the registers it saves.
+[[gnu::noinline]] void TrailRenderer::DropExpired(std::size_t live) {
+    _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(live));
+    _oldest = 0;
 }
 
 void TrailRenderer::LateUpdate() {
