@@ -325,15 +325,21 @@ bool Animator::MakePlan() {
         double step = static_cast<double>(seconds) * _speed * _planSpeed;
         if (!(step > 0.0)) step = 0.0;
         _time += step;
-        const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
-        if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
-            t < _direct.t1) {
-            const float s = (t - _direct.t0) / _direct.dt;
-            return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 +
-                                                                          _direct.dv * s);
-        }
-        return SampleDirectAnew(t);
+        // The cycle of the last step, as CycleTimeOfLength tries it; a new cycle is left to
+        // TurnInNewCycle, so that this path makes no call but the last and needs no frame.
+        const double tc = _time;
+        if (!(tc >= _planCycle.low && tc <= _planCycle.high)) [[unlikely]]
+            return TurnInNewCycle();
+        const double r = (tc - _planCycle.start) - _planCycle.error;
+        if (!(r >= 0.0 && r < _planLengthD)) [[unlikely]]
+            return TurnInNewCycle();
+        return Turn(static_cast<float>(r));
     }
+    return StepPlanned(seconds);
+}
+
+// Apart from Step, so that the turn above needs no frame of its own.
+[[gnu::noinline]] void Animator::StepPlanned(float seconds) {
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
@@ -355,6 +361,20 @@ bool Animator::MakePlan() {
         return SampleDirectAnew(t);
     }
     if (_planSamples) SampleLoopingPlanned();
+}
+
+// The turn of a _planTurn state at the wrapped time t.
+[[gnu::always_inline]] inline void Animator::Turn(float t) {
+    if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 && t < _direct.t1) {
+        const float s = (t - _direct.t0) / _direct.dt;
+        return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 + _direct.dv * s);
+    }
+    return SampleDirectAnew(t);
+}
+
+// Apart from Update: it runs once a cycle.
+[[gnu::noinline]] void Animator::TurnInNewCycle() {
+    Turn(static_cast<float>(CycleTimeAnew(_time, _planLengthD, _planCycle)));
 }
 
 void Animator::Update() { Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }

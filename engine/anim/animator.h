@@ -142,6 +142,8 @@ public:
 private:
     /// Advance's body; Update runs it inline.
     void Step(float seconds);
+    /// Step for a state that is not _planTurn (or not planned yet).
+    void StepPlanned(float seconds);
     void EnsureBound() {
         if (!_bound) Bind();
     }
@@ -175,6 +177,10 @@ private:
     /// Advance's sample of a _planDirect loop at the wrapped time t when _direct cannot
     /// apply it (target not known for this hierarchy, a time outside the keys).
     void SampleDirectAnew(float t);
+    /// The turn of a _planTurn state at the wrapped time t (seconds into the cycle).
+    void Turn(float t);
+    /// Advance's turn of a _planTurn state whose time has left the cycle of the last step.
+    void TurnInNewCycle();
     /// Advance's sample of a looping state with tracks that is not _planDirect.
     void SampleLoopingPlanned();
     const AnimationClip* ClipOf(int state) const;
