@@ -33,6 +33,7 @@ void Animator::Visit(FieldVisitor& v) {
 void Animator::Unbind() {
     ++_entry;  // a walk in progress stops: its state and clip are gone
     _planTurn = false;
+    _planIdle = false;
     _bound = false;
     _active = nullptr;
     _clips.clear();
@@ -132,6 +133,7 @@ void Animator::EnterState(int index, double time) {
     _finished = false;
     const std::uint64_t entry = ++_entry;
     _planTurn = false;
+    _planIdle = false;
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[index].name;
     SampleCurrent();
@@ -299,6 +301,7 @@ bool Animator::MakePlan() {
         _planEndValue = clip->curves[0].curve.Evaluate(_planLength);
     _planDirect = false;
     _planTurn = false;
+    _planIdle = false;
     _direct.hierarchy = ~std::uint64_t{0};
     if (_planMode == Mode::Loop && _planOneCurve) {
         const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
@@ -313,6 +316,7 @@ bool Animator::MakePlan() {
             _direct.dv = keys[1].value - keys[0].value;
         }
     }
+    _planIdle = _planMode == Mode::Loop && !_planDirect && !_planSamples;
     _planEntry = _entry;
     return true;
 }
@@ -334,6 +338,13 @@ bool Animator::MakePlan() {
         if (!(r >= 0.0 && r < _planLengthD)) [[unlikely]]
             return TurnInNewCycle();
         return Turn(static_cast<float>(r));
+    }
+    if (_planIdle && !MayTransition()) {
+        // What StepPlanned does for it: only the time moves.
+        double step = static_cast<double>(seconds) * _speed * _planSpeed;
+        if (!(step > 0.0)) step = 0.0;
+        _time += step;
+        return;
     }
     return StepPlanned(seconds);
 }

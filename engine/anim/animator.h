@@ -53,6 +53,9 @@ class Animator : public Component {
     // (the target is checked against the hierarchy still); only while _planEntry is
     // _entry: every entry and unbinding clears it.
     bool _planTurn = false;
+    // A loop with nothing to apply, as last planned; only while _planEntry is _entry, as
+    // _planTurn. Its update moves the time alone while no transition may be taken.
+    bool _planIdle = false;
     bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
     float _planLength = 0.0f;                      // the clip's Length()
     double _time = 0.0;

@@ -104,8 +104,8 @@ void Fluids::Cut() {
 }
 
 // Apart from UpdateFluidState, which most frames leave early: its registers and calls would
-// cost them all.
-[[gnu::noinline]] void Fluids::ShowFluidState() {
+// cost them all. Hot with it: the frames of a fill run it.
+[[gnu::hot, gnu::noinline]] void Fluids::ShowFluidState() {
     // The shown level, width and colour follow from the blend, the levels and the colours
     // alone (the curve changes only through Visit and the colours through their setters,
     // which forget them): a frame that brings the same values as the last one reuses them.

@@ -125,8 +125,8 @@ void LeverController::OnLevelEnded(bool win) {
     Turn();
 }
 
-// Apart from Update, as said there.
-[[gnu::noinline]] void LeverController::UpdateTouched() {
+// Apart from Update, as said there; hot with it, as most frames of a touch run it.
+[[gnu::hot, gnu::noinline]] void LeverController::UpdateTouched() {
     if (UIUtils::IsUITouched()) return;
     Turn();
 }
