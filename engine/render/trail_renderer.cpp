@@ -44,8 +44,17 @@ void TrailRenderer::Expire(double now) {
 void TrailRenderer::LateUpdate() {
     const double now = engine::Time::GetTime();
     // Points expire oldest first: while the oldest lives, they all do.
-    if (_oldest != _points.size() && now - _points[_oldest].time > static_cast<double>(_time))
-        Expire(now);
+    const double life = _time;
+    const std::size_t n = _points.size();
+    if (_oldest != n && now - _points[_oldest].time > life) {
+        // Most often the next point lives, and the list is not yet due to be compacted:
+        // Expire would move _oldest on by one, which is done here without a call.
+        const std::size_t next = _oldest + 1;
+        if (next < n && !(now - _points[next].time > life) && next < n - next)
+            _oldest = next;
+        else
+            Expire(now);
+    }
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||
