@@ -34,6 +34,7 @@ void Animator::Unbind() {
     ++_entry;  // a walk in progress stops: its state and clip are gone
     _planTurn = false;
     _planIdle = false;
+    _planHeld = false;
     _bound = false;
     _active = nullptr;
     _clips.clear();
@@ -134,6 +135,7 @@ void Animator::EnterState(int index, double time) {
     const std::uint64_t entry = ++_entry;
     _planTurn = false;
     _planIdle = false;
+    _planHeld = false;
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[index].name;
     SampleCurrent();
@@ -302,6 +304,7 @@ bool Animator::MakePlan() {
     _planDirect = false;
     _planTurn = false;
     _planIdle = false;
+    _planHeld = false;
     _direct.hierarchy = ~std::uint64_t{0};
     if (_planMode == Mode::Loop && _planOneCurve) {
         const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
@@ -339,11 +342,13 @@ bool Animator::MakePlan() {
             return TurnInNewCycle();
         return Turn(static_cast<float>(r));
     }
-    if (_planIdle && !MayTransition()) {
-        // What StepPlanned does for it: only the time moves.
+    if ((_planIdle || _planHeld) && !MayTransition()) {
+        // What StepPlanned does for them: the time moves, and a played-out clip of one
+        // curve is applied at its end.
         double step = static_cast<double>(seconds) * _speed * _planSpeed;
         if (!(step > 0.0)) step = 0.0;
         _time += step;
+        if (_planHeld) return HoldEnd();
         return;
     }
     return StepPlanned(seconds);
@@ -413,6 +418,11 @@ void Animator::Advance(float seconds) { Step(seconds); }
     SampleLooping(*_planClip, _planLength);
 }
 
+// Apart from Step, which reaches it by a jump.
+[[gnu::noinline]] void Animator::HoldEnd() {
+    _binding.ApplyCurve(*_planClip, Owner(), _planEndValue);
+}
+
 [[gnu::noinline]] void Animator::AdvanceOnce(double step) {
     if (_planMode == Mode::Hold) {
         const double length = _planLengthD;
@@ -420,8 +430,11 @@ void Animator::Advance(float seconds) { Step(seconds); }
         if (length <= 0.0 ? _time > 0.0 : _time >= length) {
             _time += step;
             if (MayTransition() && TakeTransition()) return;
-            if (_planOneCurve && length > 0.0)
-                return _binding.ApplyCurve(*_planClip, Owner(), _planEndValue);
+            if (_planOneCurve && length > 0.0) {
+                // Set first: applying may enter another state, which clears it.
+                _planHeld = true;
+                return HoldEnd();
+            }
             if (_planSamples)
                 _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
             return;

@@ -56,6 +56,10 @@ class Animator : public Component {
     // A loop with nothing to apply, as last planned; only while _planEntry is _entry, as
     // _planTurn. Its update moves the time alone while no transition may be taken.
     bool _planIdle = false;
+    // A clip of one curve that does not loop, played past its end, as last found (time
+    // only grows within a state); only while _planEntry is _entry, as _planTurn. Its
+    // update applies the end value while no transition may be taken.
+    bool _planHeld = false;
     bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
     float _planLength = 0.0f;                      // the clip's Length()
     double _time = 0.0;
@@ -175,6 +179,8 @@ private:
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
     void AdvanceWalking(const AnimatorState& state, const AnimationClip* clip, double step);
+    /// Applies the played-out clip of one curve at its end (Hold, _planOneCurve).
+    void HoldEnd();
     /// The rest of Advance for a state that does not loop (or has no plain loop).
     void AdvanceOnce(double step);
     /// Advance's sample of a _planDirect loop at the wrapped time t when _direct cannot
