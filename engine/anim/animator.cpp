@@ -393,7 +393,11 @@ bool Animator::MakePlan() {
     Turn(static_cast<float>(CycleTimeAnew(_time, _planLengthD, _planCycle)));
 }
 
-void Animator::Update() { Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void Animator::Update() {
+    Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void Animator::Advance(float seconds) { Step(seconds); }
 

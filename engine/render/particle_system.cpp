@@ -217,7 +217,9 @@ void ParticleSystem::RunEmission(float from, float to) {
     _cycleTime = to;
 }
 
-void ParticleSystem::Update() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void ParticleSystem::Update() {
     if (!IsAlive()) return;  // nothing alive and nothing to emit: a step would do nothing
     Simulate(engine::Time::DeltaTime());
 }

@@ -41,7 +41,9 @@ void TrailRenderer::Expire(double now) {
     _oldest = 0;
 }
 
-void TrailRenderer::LateUpdate() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void TrailRenderer::LateUpdate() {
     const double now = engine::Time::GetTime();
     // Points expire oldest first: while the oldest lives, they all do.
     const double life = _time;
