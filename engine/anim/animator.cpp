@@ -324,7 +324,8 @@ bool Animator::MakePlan() {
     return true;
 }
 
-// Inlined in Update, so that a frame's update runs one function's code.
+// Inlined in Update: a turning loop, an idle loop and a played-out clip are stepped with no
+// call but their last; the rest is left to StepPlanned.
 [[gnu::always_inline]] inline void Animator::Step(float seconds) {
     if (_planTurn) {
         // The _planDirect loop below, for a rotation and a state nothing leaves; the plan

@@ -149,7 +149,7 @@ public:
 private:
     /// Advance's body; Update runs it inline.
     void Step(float seconds);
-    /// Step for a state that is not _planTurn (or not planned yet).
+    /// Step for a state that is not _planTurn, _planIdle or _planHeld (or not planned yet).
     void StepPlanned(float seconds);
     void EnsureBound() {
         if (!_bound) Bind();
