@@ -185,6 +185,8 @@ void ParticleSystem::RunEmission(float from, float to) {
         Vector2 gravity{0.0f, -kGravity * _gravityModifier};
         if (_simulationSpace == ESimulationSpace::Local && _gravityModifier != 0.0f)
             gravity = Affine2::FromTransform(GetTransform()).Inverse().ApplyVector(gravity);
+        // The same for every particle: worked out once.
+        const Vector2 fall = gravity * dt;
         // In place; the survivors move down only over the dead.
         const std::size_t n = _particles.size();
         std::size_t w = 0;
@@ -192,7 +194,7 @@ void ParticleSystem::RunEmission(float from, float to) {
             Particle& p = _particles[r];
             p.remainingLifetime -= dt;
             if (p.remainingLifetime <= 0.0f) continue;
-            p.velocity += gravity * dt;
+            p.velocity += fall;
             p.position += p.velocity * dt;
             if (w != r) _particles[w] = p;
             ++w;
