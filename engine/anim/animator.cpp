@@ -33,6 +33,8 @@ void Animator::Visit(FieldVisitor& v) {
 void Animator::Unbind() {
     ++_entry;  // a walk in progress stops: its state and clip are gone
     _planTurn = false;
+    _planIdle = false;
+    _planHeld = false;
     _bound = false;
     _active = nullptr;
     _clips.clear();
@@ -132,6 +134,8 @@ void Animator::EnterState(int index, double time) {
     _finished = false;
     const std::uint64_t entry = ++_entry;
     _planTurn = false;
+    _planIdle = false;
+    _planHeld = false;
     // The state's name is copied: a listener may replace the controller.
     std::string name = _active->states[index].name;
     SampleCurrent();
@@ -299,6 +303,8 @@ bool Animator::MakePlan() {
         _planEndValue = clip->curves[0].curve.Evaluate(_planLength);
     _planDirect = false;
     _planTurn = false;
+    _planIdle = false;
+    _planHeld = false;
     _direct.hierarchy = ~std::uint64_t{0};
     if (_planMode == Mode::Loop && _planOneCurve) {
         const std::vector<Keyframe>& keys = clip->curves[0].curve.keys;
@@ -313,11 +319,13 @@ bool Animator::MakePlan() {
             _direct.dv = keys[1].value - keys[0].value;
         }
     }
+    _planIdle = _planMode == Mode::Loop && !_planDirect && !_planSamples;
     _planEntry = _entry;
     return true;
 }
 
-// Inlined in Update, so that a frame's update runs one function's code.
+// Inlined in Update: a turning loop, an idle loop and a played-out clip are stepped with no
+// call but their last; the rest is left to StepPlanned.
 [[gnu::always_inline]] inline void Animator::Step(float seconds) {
     if (_planTurn) {
         // The _planDirect loop below, for a rotation and a state nothing leaves; the plan
@@ -325,15 +333,30 @@ bool Animator::MakePlan() {
         double step = static_cast<double>(seconds) * _speed * _planSpeed;
         if (!(step > 0.0)) step = 0.0;
         _time += step;
-        const float t = static_cast<float>(CycleTimeOfLength(_time, _planLengthD, _planCycle));
-        if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 &&
-            t < _direct.t1) {
-            const float s = (t - _direct.t0) / _direct.dt;
-            return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 +
-                                                                          _direct.dv * s);
-        }
-        return SampleDirectAnew(t);
+        // The cycle of the last step, as CycleTimeOfLength tries it; a new cycle is left to
+        // TurnInNewCycle, so that this path makes no call but the last and needs no frame.
+        const double tc = _time;
+        if (!(tc >= _planCycle.low && tc <= _planCycle.high)) [[unlikely]]
+            return TurnInNewCycle();
+        const double r = (tc - _planCycle.start) - _planCycle.error;
+        if (!(r >= 0.0 && r < _planLengthD)) [[unlikely]]
+            return TurnInNewCycle();
+        return Turn(static_cast<float>(r));
     }
+    if ((_planIdle || _planHeld) && !MayTransition()) {
+        // What StepPlanned does for them: the time moves, and a played-out clip of one
+        // curve is applied at its end.
+        double step = static_cast<double>(seconds) * _speed * _planSpeed;
+        if (!(step > 0.0)) step = 0.0;
+        _time += step;
+        if (_planHeld) return HoldEnd();
+        return;
+    }
+    return StepPlanned(seconds);
+}
+
+// Apart from Step, so that the turn above needs no frame of its own.
+[[gnu::noinline]] void Animator::StepPlanned(float seconds) {
     if (_planEntry != _entry && !MakePlan()) return;
     double step = static_cast<double>(seconds) * _speed * _planSpeed;
     if (!(step > 0.0)) step = 0.0;
@@ -357,7 +380,25 @@ bool Animator::MakePlan() {
     if (_planSamples) SampleLoopingPlanned();
 }
 
-void Animator::Update() { Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+// The turn of a _planTurn state at the wrapped time t.
+[[gnu::always_inline]] inline void Animator::Turn(float t) {
+    if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 && t < _direct.t1) {
+        const float s = (t - _direct.t0) / _direct.dt;
+        return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 + _direct.dv * s);
+    }
+    return SampleDirectAnew(t);
+}
+
+// Apart from Update: it runs once a cycle.
+[[gnu::noinline]] void Animator::TurnInNewCycle() {
+    Turn(static_cast<float>(CycleTimeAnew(_time, _planLengthD, _planCycle)));
+}
+
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void Animator::Update() {
+    Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void Animator::Advance(float seconds) { Step(seconds); }
 
@@ -382,6 +423,11 @@ void Animator::Advance(float seconds) { Step(seconds); }
     SampleLooping(*_planClip, _planLength);
 }
 
+// Apart from Step, which reaches it by a jump.
+[[gnu::noinline]] void Animator::HoldEnd() {
+    _binding.ApplyCurve(*_planClip, Owner(), _planEndValue);
+}
+
 [[gnu::noinline]] void Animator::AdvanceOnce(double step) {
     if (_planMode == Mode::Hold) {
         const double length = _planLengthD;
@@ -389,8 +435,11 @@ void Animator::Advance(float seconds) { Step(seconds); }
         if (length <= 0.0 ? _time > 0.0 : _time >= length) {
             _time += step;
             if (MayTransition() && TakeTransition()) return;
-            if (_planOneCurve && length > 0.0)
-                return _binding.ApplyCurve(*_planClip, Owner(), _planEndValue);
+            if (_planOneCurve && length > 0.0) {
+                // Set first: applying may enter another state, which clears it.
+                _planHeld = true;
+                return HoldEnd();
+            }
             if (_planSamples)
                 _binding.Sample(*_planClip, Owner(), static_cast<float>(_time), _planLength);
             return;

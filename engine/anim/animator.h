@@ -53,6 +53,13 @@ class Animator : public Component {
     // (the target is checked against the hierarchy still); only while _planEntry is
     // _entry: every entry and unbinding clears it.
     bool _planTurn = false;
+    // A loop with nothing to apply, as last planned; only while _planEntry is _entry, as
+    // _planTurn. Its update moves the time alone while no transition may be taken.
+    bool _planIdle = false;
+    // A clip of one curve that does not loop, played past its end, as last found (time
+    // only grows within a state); only while _planEntry is _entry, as _planTurn. Its
+    // update applies the end value while no transition may be taken.
+    bool _planHeld = false;
     bool _triggerSet = false;  // !_triggers.empty(), at hand for every update
     float _planLength = 0.0f;                      // the clip's Length()
     double _time = 0.0;
@@ -142,6 +149,8 @@ public:
 private:
     /// Advance's body; Update runs it inline.
     void Step(float seconds);
+    /// Step for a state that is not _planTurn, _planIdle or _planHeld (or not planned yet).
+    void StepPlanned(float seconds);
     void EnsureBound() {
         if (!_bound) Bind();
     }
@@ -170,11 +179,17 @@ private:
     /// The rest of Advance for a state whose clip has events, ends or is missing: walks
     /// the playhead from the time before the step and raises what it passes.
     void AdvanceWalking(const AnimatorState& state, const AnimationClip* clip, double step);
+    /// Applies the played-out clip of one curve at its end (Hold, _planOneCurve).
+    void HoldEnd();
     /// The rest of Advance for a state that does not loop (or has no plain loop).
     void AdvanceOnce(double step);
     /// Advance's sample of a _planDirect loop at the wrapped time t when _direct cannot
     /// apply it (target not known for this hierarchy, a time outside the keys).
     void SampleDirectAnew(float t);
+    /// The turn of a _planTurn state at the wrapped time t (seconds into the cycle).
+    void Turn(float t);
+    /// Advance's turn of a _planTurn state whose time has left the cycle of the last step.
+    void TurnInNewCycle();
     /// Advance's sample of a looping state with tracks that is not _planDirect.
     void SampleLoopingPlanned();
     const AnimationClip* ClipOf(int state) const;

@@ -178,13 +178,15 @@ void ParticleSystem::RunEmission(float from, float to) {
     }
 }
 
-// Inlined in Update, so that the frame's update of an idle system runs one function's code.
+// Inlined in Simulate.
 [[gnu::always_inline]] inline void ParticleSystem::Step(float dt) {
     if (!(dt > 0.0f)) return;
     if (!_particles.empty()) {  // an idle system skips working out its gravity
         Vector2 gravity{0.0f, -kGravity * _gravityModifier};
         if (_simulationSpace == ESimulationSpace::Local && _gravityModifier != 0.0f)
             gravity = Affine2::FromTransform(GetTransform()).Inverse().ApplyVector(gravity);
+        // The same for every particle: worked out once.
+        const Vector2 fall = gravity * dt;
         // In place; the survivors move down only over the dead.
         const std::size_t n = _particles.size();
         std::size_t w = 0;
@@ -192,7 +194,7 @@ void ParticleSystem::RunEmission(float from, float to) {
             Particle& p = _particles[r];
             p.remainingLifetime -= dt;
             if (p.remainingLifetime <= 0.0f) continue;
-            p.velocity += gravity * dt;
+            p.velocity += fall;
             p.position += p.velocity * dt;
             if (w != r) _particles[w] = p;
             ++w;
@@ -217,12 +219,16 @@ void ParticleSystem::RunEmission(float from, float to) {
     _cycleTime = to;
 }
 
-void ParticleSystem::Update() {
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void ParticleSystem::Update() {
     if (!IsAlive()) return;  // nothing alive and nothing to emit: a step would do nothing
-    Step(engine::Time::DeltaTime());
+    Simulate(engine::Time::DeltaTime());
 }
 
-void ParticleSystem::Simulate(float dt) { Step(dt); }
+// Apart from Update, so that the update of an idle system (most of them, most frames)
+// saves no registers and makes no room on the stack.
+[[gnu::noinline]] void ParticleSystem::Simulate(float dt) { Step(dt); }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
     if (_particles.empty()) return;

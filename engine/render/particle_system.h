@@ -161,7 +161,7 @@ public:
     void SetRenderMode(EParticleRender m) { _renderMode = m; }
 
 private:
-    /// Simulate's body; Update runs it inline.
+    /// Simulate's body.
     void Step(float dt);
     void EmitOne();
     void RunEmission(float from, float to);

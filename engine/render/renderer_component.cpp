@@ -40,6 +40,11 @@ std::uint64_t g_nextCreation = 0;
     return ((p0 ^ q0) | (p1 ^ q1)) == 0;
 }
 
+// Whether two colours are the same bit for bit (a NaN the same NaN, -0 not 0).
+[[gnu::always_inline]] inline bool SameBits(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof(Color)) == 0;
+}
+
 // Whether a name fits SameShortName (all the usual ones do).
 constexpr bool IsShortName(std::size_t n) { return n - 4 <= 12; }
 
@@ -110,7 +115,9 @@ void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
     if (!IsShortName(size)) return SetPropertyColorOfAnyName(name, c);
     for (auto& [n, value] : _overrides)
         if (n.size() == size && SameShortName(n.data(), name.data(), size)) {
+            if (SameBits(value, c)) return;
             value = c;
+            ++s_colorOverrideChanges;
             return;
         }
     AddPropertyColor(name, c);
@@ -120,7 +127,9 @@ void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
                                                                     Color c) {
     for (auto& [n, value] : _overrides)
         if (SameName(n, name)) {
+            if (SameBits(value, c)) return;
             value = c;
+            ++s_colorOverrideChanges;
             return;
         }
     AddPropertyColor(name, c);
@@ -129,6 +138,7 @@ void RendererComponent::SetPropertyColor(const std::string& name, Color c) {
 // Apart, as the one above: the colour set each frame finds its override.
 [[gnu::noinline]] void RendererComponent::AddPropertyColor(const std::string& name, Color c) {
     _overrides.emplace_back(name, c);
+    ++s_colorOverrideChanges;
 }
 
 Color RendererComponent::GetPropertyColor(const std::string& name) const {
@@ -166,6 +176,7 @@ bool RendererComponent::HasPropertyFloat(const std::string& name) const {
 }
 
 void RendererComponent::ClearOverrides() {
+    if (!_overrides.empty()) ++s_colorOverrideChanges;
     _overrides.clear();
     _floatOverrides.clear();
 }

@@ -59,6 +59,11 @@ public:
     bool HasPropertyFloat(const std::string& name) const;
     /// Removes every override, colours and floats; the base colours show again.
     void ClearOverrides();
+    /// Counts the changes of any renderer's colour overrides: an override added, one set
+    /// to a value of other bits, overrides cleared. While it stays the same, every colour
+    /// override holds the value last set to it, so a caller that set its colours since may
+    /// leave them as they are.
+    static std::uint64_t ColorOverrideChanges() { return s_colorOverrideChanges; }
     /// The colour drawn: the "_Color" override when set, else the base colour.
     Color MaterialColor() const { return GetPropertyColor("_Color"); }
 
@@ -83,6 +88,8 @@ private:
     void SetPropertyColorOfAnyName(const std::string& name, Color c);
     /// Appends a colour override of a name that has none.
     void AddPropertyColor(const std::string& name, Color c);
+
+    static inline std::uint64_t s_colorOverrideChanges = 0;
 
     Color _color = Color::White();
     int _sortingLayer = 0;

@@ -26,24 +26,37 @@ void TrailRenderer::Visit(FieldVisitor& v) {
 void TrailRenderer::Expire(double now) {
     const double life = _time;  // read once: the loop stores nothing
     const std::size_t n = _points.size();
-    std::size_t i = _oldest;
+    // The oldest has expired (the caller found it), so the search starts past it.
+    std::size_t i = _oldest + 1;
     while (i < n && now - _points[i].time > life) ++i;
-    if (i == _oldest) return;
-    if (i == n) {
-        Clear();
-    } else if (i >= n - i) {
-        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(i));
-        _oldest = 0;
-    } else {
-        _oldest = i;
-    }
+    if (i == n) return Clear();
+    if (i >= n - i) return DropExpired(i);
+    _oldest = i;
 }
 
-void TrailRenderer::LateUpdate() {
+// Apart from Expire, which most frames leave with a new _oldest: its call would cost them
+// the registers it saves.
+[[gnu::noinline]] void TrailRenderer::DropExpired(std::size_t live) {
+    _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(live));
+    _oldest = 0;
+}
+
+// Marked hot: it runs every frame, and the linker keeps hot code together, away from the
+// code that runs once.
+[[gnu::hot]] void TrailRenderer::LateUpdate() {
     const double now = engine::Time::GetTime();
     // Points expire oldest first: while the oldest lives, they all do.
-    if (_oldest != _points.size() && now - _points[_oldest].time > static_cast<double>(_time))
-        Expire(now);
+    const double life = _time;
+    const std::size_t n = _points.size();
+    if (_oldest != n && now - _points[_oldest].time > life) {
+        // Most often the next point lives, and the list is not yet due to be compacted:
+        // Expire would move _oldest on by one, which is done here without a call.
+        const std::size_t next = _oldest + 1;
+        if (next < n && !(now - _points[next].time > life) && next < n - next)
+            _oldest = next;
+        else
+            Expire(now);
+    }
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||

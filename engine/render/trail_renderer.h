@@ -63,7 +63,11 @@ private:
         Vector2 position;
         double time;  // game time it was recorded at
     };
+    /// Drops the points expired at game time now; the oldest live one has (LateUpdate
+    /// found it).
     void Expire(double now);
+    /// Removes the points before index live, the expired ones, from the list.
+    void DropExpired(std::size_t live);
 
     // What LateUpdate reads each frame, together.
     float _time = 0.5f;

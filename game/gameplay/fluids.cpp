@@ -46,6 +46,7 @@ bool SameBits(engine::Vector2 a, engine::Vector2 b) {
 
 void Fluids::Visit(engine::FieldVisitor& v) {
     _shownKnown = false;  // the visitor may change the curve
+    _coloursHeld = false;  // and the renderers
     v.Field("_animator", _animator);
     v.Field("_levelOld", _levelOld);
     v.Field("_level", _level);
@@ -81,9 +82,30 @@ void Fluids::Cut() {
     _ps->Play();
 }
 
+// Whether the body shows the level and width last worked out.
+[[gnu::always_inline]] inline bool Fluids::BodyShows(const engine::Transform& body) const {
+    return SameBits(body.LocalScale(), engine::Vector2{_shownWidth, 1.0f}) &&
+           SameBits(body.LocalPosition(), engine::Vector2{0.0f, kFullHeight * _shownLevel});
+}
+
 // Marked hot: it runs every frame, and the linker keeps hot code together, away from
 // the code that runs once.
 [[gnu::hot]] void Fluids::UpdateFluidState() {
+    // A fluid at rest (the values it showed last, its body and its renderers still showing
+    // them) has nothing to do; that is told here with no call on the way, and the rest is
+    // left to ShowFluidState.
+    if (_shownKnown && _coloursHeld && SameBits(_blend, _shownFrom.blend) &&
+        SameBits(_levelOld, _shownFrom.levelOld) && SameBits(_level, _shownFrom.level) &&
+        _coloursHeldAt == engine::RendererComponent::ColorOverrideChanges()) {
+        const engine::SceneObject* fluid = LiveTarget(_fluid);
+        if (!fluid || BodyShows(fluid->GetTransform())) return;
+    }
+    ShowFluidState();
+}
+
+// Apart from UpdateFluidState, which most frames leave early: its registers and calls would
+// cost them all. Hot with it: the frames of a fill run it.
+[[gnu::hot, gnu::noinline]] void Fluids::ShowFluidState() {
     // The shown level, width and colour follow from the blend, the levels and the colours
     // alone (the curve changes only through Visit and the colours through their setters,
     // which forget them): a frame that brings the same values as the last one reuses them.
@@ -95,24 +117,26 @@ void Fluids::Cut() {
         _shownWidth = _curve.Evaluate(_shownLevel);
         _shownColor = engine::Color::Lerp(_colorOld, _color, _shownBlend);
         _shownKnown = true;
+        _coloursHeld = false;
     }
-    const float t = _shownLevel;
-    const float w = _shownWidth;
     if (engine::SceneObject* fluid = LiveTarget(_fluid)) {
         engine::Transform& body = fluid->GetTransform();
-        const engine::Vector2 scale{w, 1.0f};
-        const engine::Vector2 position{0.0f, kFullHeight * t};
         // Setting what the body holds already would move nothing; it is left alone then.
-        if (!SameBits(body.LocalScale(), scale) || !SameBits(body.LocalPosition(), position)) {
-            body.SetLocalScale(scale);
-            body.SetLocalPosition(position);
+        if (!BodyShows(body)) {
+            body.SetLocalScale({_shownWidth, 1.0f});
+            body.SetLocalPosition({0.0f, kFullHeight * _shownLevel});
         }
     }
+    // Renderers that hold the colour already would be set to what they show.
+    if (_coloursHeld && _coloursHeldAt == engine::RendererComponent::ColorOverrideChanges())
+        return;
     const engine::Color color = _shownColor;
     static const std::string kColor = "_Color";  // made once: this runs every frame
     for (const auto& r : _renderers)
         if (engine::RendererComponent* renderer = LiveTarget(r))
             renderer->SetPropertyColor(kColor, color);
+    _coloursHeld = true;
+    _coloursHeldAt = engine::RendererComponent::ColorOverrideChanges();
 }
 
 // Marked hot with UpdateFluidState.

@@ -7,6 +7,7 @@
 // authored fill animation drives the levels and the blend (as the animated properties
 // "Fluids._levelOld", "Fluids._level" and "Fluids._blend") and raises "Cut" for the splash;
 // the code only reads those values, once every frame from the first Play() on.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ public:
 
 private:
     engine::Routine FollowEveryFrame();
+    /// UpdateFluidState for a fluid that may not be at rest.
+    void ShowFluidState();
+    /// Whether the body shows the shown level and width.
+    bool BodyShows(const engine::Transform& body) const;
 
     engine::Ref<engine::Animator> _animator;
     float _levelOld = 0.0f;
@@ -92,6 +97,11 @@ private:
     float _shownWidth = 0.0f;  // the curve's width for it
     engine::Color _shownColor;  // the colours blended by the shown blend
     bool _shownKnown = false;
+    // The renderers took _shownColor when RendererComponent::ColorOverrideChanges() was
+    // _coloursHeldAt: while it stands, their overrides hold it still. Cleared whenever
+    // _shownColor is worked out again or the renderers may be others.
+    bool _coloursHeld = false;
+    std::uint64_t _coloursHeldAt = 0;
 };
 
 }  // namespace kelvane

@@ -118,17 +118,33 @@ void LeverController::OnLevelEnded(bool win) {
 // Marked hot: it runs every frame, and the linker keeps hot code together, away from
 // the code that runs once.
 [[gnu::hot]] void LeverController::Update() {
-    if (!_levelStarted || UIUtils::IsUITouched()) return;
+    if (!_levelStarted) return;
+    // Without touches none is on the interface; with some, the check calls out, and runs
+    // apart so that a frame without them makes no call but the last.
+    if (!engine::Input::Touches().empty()) return UpdateTouched();
+    Turn();
+}
+
+// Apart from Update, as said there; hot with it, as most frames of a touch run it.
+[[gnu::hot, gnu::noinline]] void LeverController::UpdateTouched() {
+    if (UIUtils::IsUITouched()) return;
+    Turn();
+}
+
+[[gnu::always_inline]] inline void LeverController::Turn() {
     if (!engine::Input::PointerHeld()) {
         // The return runs on the physics step time, not the frame time.
         _currentLeverAngle += _rotationSign * _leverAngularSpeed * engine::Time::FixedDeltaTime();
     } else if (!_isTutorial) {
         _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
     } else if (_firtMarkerPassed) [[unlikely]] {
-        LeaveTutorial();
+        return LeaveTutorial();
     }
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
+    Move();
+}
 
+[[gnu::always_inline]] inline void LeverController::Move() {
     _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, _turnLo, _turnHi);
     if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
 }
@@ -142,6 +158,7 @@ void LeverController::OnLevelEnded(bool win) {
                               &LeverController::OnSecondMarker));
     else
         OnSecondMarker();  // without the rest of the path, physics takes the ball at once
+    Move();
 }
 
 const LeverController::TutorialItem* LeverController::CurrentTutorialItem() const {

@@ -93,7 +93,13 @@ private:
     void TakeLimits();
     void OnFirstMarker();
     void OnSecondMarker();
-    /// The first touch after the ball stopped: turns the lever and sends the ball on.
+    /// Update while there are touches: nothing when one is on the interface, else Turn.
+    void UpdateTouched();
+    /// Turns or returns the lever as the pointer says, then Move.
+    void Turn();
+    /// Limits the commanded angle to the turn and moves the body to it.
+    void Move();
+    /// The first touch after the ball stopped: turns the lever, sends the ball on, then Move.
     void LeaveTutorial();
     /// The tutorial entry of the profile's level; nullptr (logged) when there is none.
     const TutorialItem* CurrentTutorialItem() const;

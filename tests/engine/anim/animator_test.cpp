@@ -534,6 +534,41 @@ TEST_F(AnimatorTest, StatesPlayTheirOwnWayAfterEveryChange) {
     EXPECT_FLOAT_EQ(X(a), 0.5f);
 }
 
+// A looping state with nothing to apply only counts its time, until a way out opens: by a
+// condition (checked on every update) or by a trigger, and again after it is entered anew.
+TEST_F(AnimatorTest, AnIdleLoopCountsItsTimeUntilAWayOutOpens) {
+    for (const bool byTrigger : {false, true}) {
+        AnimatorController c;
+        c.states = {State("Wait", {}, true), State("Go", Slide(1.0f, 2.0f))};
+        AnimatorTransition out = byTrigger ? OnTrigger("Wait", "Go", "go") : AnimatorTransition{};
+        out.from = "Wait";
+        out.to = "Go";
+        if (!byTrigger) out.conditions = {{"ready", "true", 0.0f}};
+        c.transitions = {out};
+        Animator* a = Make(c);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 4; ++i) a->Advance(0.25f);
+            ASSERT_TRUE(a->IsInState("Wait")) << byTrigger;
+            EXPECT_EQ(a->StateTime(), 1.0f) << byTrigger;
+            a->Advance(-1.0f);  // a step back counts as none
+            EXPECT_EQ(a->StateTime(), 1.0f) << byTrigger;
+            if (byTrigger)
+                a->SetTrigger("go");
+            else
+                a->SetBool("ready", true);
+            a->Advance(0.5f);
+            EXPECT_TRUE(a->IsInState("Go")) << byTrigger;
+            EXPECT_FLOAT_EQ(X(a), 0.0f) << byTrigger;  // entered at its start
+            a->Advance(0.5f);
+            EXPECT_FLOAT_EQ(X(a), 1.0f) << byTrigger;
+            a->SetBool("ready", false);
+            a->Play("Wait");
+            EXPECT_EQ(a->StateTime(), 0.0f) << byTrigger;
+        }
+        SceneObject::DestroyImmediate(&a->Owner());
+    }
+}
+
 // A looping clip of one curve finds its target again after renames and destruction, and a
 // property registered after it started.
 TEST_F(AnimatorTest, OneCurveLoopFindsItsTargetAgain) {

@@ -152,6 +152,17 @@ TEST_F(FluidsTest, FollowingPutsBackABodyChangedByOthersAndShowsNewValues) {
     body.SetLocalPosition({-0.0f, body.LocalPosition().y});
     Frames(1);
     EXPECT_FALSE(std::signbit(body.LocalPosition().x));
+    // So is a colour set or cleared by others on one of its renderers.
+    for (const char* path : {"Fluid", "Fluid/Surface"}) {
+        auto* r = Get<engine::RendererComponent>(root, path);
+        r->SetPropertyColor("_Color", Color::Black());
+        Frames(1);
+        ExpectShown(root, t, Color::Lerp(kOld, kNew, blend));
+        r->ClearOverrides();
+        Frames(1);
+        ExpectShown(root, t, Color::Lerp(kOld, kNew, blend));
+        EXPECT_TRUE(r->HasPropertyOverride("_Color")) << path;
+    }
 
     fluids->SetLevelOld(0.4f);
     Frames(1);
