@@ -40,14 +40,18 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 constexpr std::size_t kFrameLists = 3;  // FixedUpdate, Update, LateUpdate: bits 0, 1, 2
 
+// The fields every tick reads come first, on one cache line.
 struct RoutineEntry {
-    Component* owner;
-    std::shared_ptr<LifeToken> ownerLife;
     Routine::Handle h;
-    RoutineHandle id;
     std::int64_t startFrame;
+    // The Object::StateChanges() at which the owner was last found active and enabled
+    // (0: never): while the count stays, the owner still is, and the tick need not look.
+    std::uint64_t activeAt = 0;
     bool running = false;
     bool stopped = false;
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    RoutineHandle id;
 };
 
 struct Hook {
@@ -543,7 +547,11 @@ std::size_t World::ObjectCount() { return S().objects.size(); }
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     State& s = S();
     RoutineHandle id = ++s.nextRoutine;
-    s.routines.push_back({&owner, owner.Life(), routine.Release(), id, Time::FrameCount()});
+    RoutineEntry entry{routine.Release(), Time::FrameCount()};
+    entry.owner = &owner;
+    entry.ownerLife = owner.Life();
+    entry.id = id;
+    s.routines.push_back(std::move(entry));
     s.routinesToSweep = true;  // it may end (or be stopped) before it is first ticked
     std::size_t idx = s.routines.size() - 1;
     s.routines[idx].running = true;
@@ -612,9 +620,15 @@ void TickRoutines(State& s) {
         RoutineEntry& e = s.routines[i];
         const Routine::Handle h = e.h;
         if (!h || e.stopped || e.startFrame == frame) continue;
-        // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
-        if (!e.ownerLife->alive || !e.owner->Enabled() || !WorldAccess::LiveOwnerActive(*e.owner))
-            continue;
+        // Read for each entry: the routine ticked before may have changed what it counts.
+        const std::uint64_t state = Object::StateChanges();
+        if (e.activeAt != state) [[unlikely]] {
+            // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
+            if (!e.ownerLife->alive || !e.owner->Enabled() ||
+                !WorldAccess::LiveOwnerActive(*e.owner))
+                continue;
+            e.activeAt = state;
+        }
         e.running = true;
         bool done = Routine::Tick(h);
         RoutineEntry& after = s.routines[i];  // may have moved
