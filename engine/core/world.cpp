@@ -100,6 +100,9 @@ struct State {
     // Set under the mutex when something is posted: the frame takes the lock only then.
     std::atomic<bool> anyPosted{false};
     std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
+    // The tree being destroyed by the outermost DestroyObjectNow, kept between calls.
+    std::vector<SceneObject*> destroyTree;
+    bool destroyTreeBusy = false;
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
 
@@ -408,19 +411,36 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::DestroyObjectNow(SceneObject* obj) {
     if (!obj || !obj->Alive()) return;
-    Walk walk;  // the hooks below may destroy parts of this same tree
+    // The hooks below may destroy parts of this same tree: inside the walk what they
+    // destroy is only marked dead, so the tree's pointers stay valid to the end and a
+    // member is skipped once it no longer reads alive.
+    Walk walk;
     obj->_destroying = true;
-    std::vector<SceneObject*> tree;
+    // The outermost destruction lists the tree in the world's kept buffer, so that it
+    // allocates nothing; one started by a hook meanwhile uses its own.
+    struct TreeList {
+        State& s;
+        std::vector<SceneObject*> own;
+        bool borrowed;
+        explicit TreeList(State& st) : s(st), borrowed(!st.destroyTreeBusy) {
+            if (borrowed) s.destroyTreeBusy = true;
+        }
+        ~TreeList() {
+            if (!borrowed) return;
+            s.destroyTree.clear();
+            s.destroyTreeBusy = false;
+        }
+        std::vector<SceneObject*>& Get() { return borrowed ? s.destroyTree : own; }
+    } list(S());
+    std::vector<SceneObject*>& tree = list.Get();
     CollectSubtree(*obj, tree);
-    std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
-    // The tree's members, sorted, for the late-children test below; sorted only when a
+    // The tree's members, sorted, for the late-children test below; made only when a
     // freed object still has children (children are freed before their parents, so only
     // a child added by a hook is left then).
-    bool treeSorted = false;
+    std::vector<SceneObject*> sorted;
     // 1. OnDisable for everything still enabled, top-down.
-    for (auto& r : refs) {
-        SceneObject* o = r.Get();
-        if (!o) continue;
+    for (SceneObject* o : tree) {
+        if (!o->Alive()) continue;
         o->_destroying = true;
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -428,9 +448,9 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
     }
     // 2. OnDestroy, deepest first.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        SceneObject* o = it->Get();
-        if (!o) continue;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->Alive()) continue;
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
             if (!c->Alive()) continue;
@@ -442,22 +462,22 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
     }
     // 3. Free, deepest first, once nothing points at the nodes any more.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        SceneObject* o = it->Get();
-        if (!o) continue;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->Alive()) continue;
         for (auto& c : o->_components) {
             if (c->_enabledCalled) DisableComponent(*c);  // woken during OnDestroy
             StopRoutines(*c);
         }
         // A hook may have added children late; detach them so they become roots.
         if (!o->GetTransform().Children().empty()) {
-            if (!treeSorted) {
-                std::sort(tree.begin(), tree.end(), std::less<>{});
-                treeSorted = true;
+            if (sorted.empty()) {
+                sorted = tree;
+                std::sort(sorted.begin(), sorted.end(), std::less<>{});
             }
             std::vector<Transform*> late = o->GetTransform().Children();
             for (Transform* ch : late) {
-                if (!std::binary_search(tree.begin(), tree.end(), &ch->Owner(), std::less<>{}))
+                if (!std::binary_search(sorted.begin(), sorted.end(), &ch->Owner(), std::less<>{}))
                     ch->SetParent(nullptr);
             }
         }

@@ -318,4 +318,37 @@ TEST_F(Lifecycle, DestroyedTreeKeepsLateChildrenAndFreesMovedMembers) {
     EXPECT_TRUE(rOut);
 }
 
+// A hook that destroys another member of the tree being destroyed takes that member's
+// subtree down at once, each component once; the outer destruction skips what is gone and
+// finishes the rest in its order, and the next destruction starts afresh.
+TEST_F(Lifecycle, HookDestroyingPartOfTheDyingTreeCallsEachHookOnce) {
+    for (int round = 0; round < 2; ++round) {
+        SceneObject* root = SceneObject::Create("root");
+        SceneObject* a = SceneObject::Create("a", &root->GetTransform());
+        SceneObject* b = SceneObject::Create("b", &root->GetTransform());
+        SceneObject* b1 = SceneObject::Create("b1", &b->GetTransform());
+        SceneObject* c = SceneObject::Create("c", &root->GetTransform());
+        Add(root, "root");
+        Add(a, "a");
+        Add(b, "b");
+        Add(b1, "b1");
+        Add(c, "c");
+        // c goes first (deepest and last first) and takes b's subtree with it.
+        c->AddComponent<OnDestroyAction>()->action = [this, b] {
+            SceneObject::DestroyImmediate(b);
+            calls.push_back("c.after");
+        };
+        engine::Ref<SceneObject> refs[] = {root, a, b, b1, c};
+        calls.clear();
+        SceneObject::DestroyImmediate(root);
+        EXPECT_EQ(calls, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "b.OnDisable",
+                                                   "b1.OnDisable", "c.OnDisable", "c.OnDestroy",
+                                                   "b1.OnDestroy", "b.OnDestroy", "c.after",
+                                                   "a.OnDestroy", "root.OnDestroy"}))
+            << "round " << round;
+        for (const auto& r : refs) EXPECT_FALSE(r) << "round " << round;
+        EXPECT_EQ(engine::World::ObjectCount(), 0u) << "round " << round;
+    }
+}
+
 }  // namespace
