@@ -79,6 +79,9 @@ struct State {
     // until the list is compacted.
     std::vector<Component*> enabled[kFrameLists];
     bool enabledDirty = false;
+    // Set with every hole left in a frame list, scene load or unload asked for, and object
+    // or component queued for destruction: the end of a frame without any looks at nothing.
+    bool frameEndWork = false;
     std::vector<Component*> pendingStart;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> destroyComponents;
@@ -300,6 +303,7 @@ void World::Reset() {
     s.creationScene = nullptr;
     for (auto& v : s.enabled) v.clear();
     s.enabledDirty = false;
+    s.frameEndWork = false;
     s.pendingStart.clear();
     s.destroyQueue.clear();
     s.destroyComponents.clear();
@@ -376,6 +380,7 @@ void World::DisableComponent(Component& c) {
         if (i != kNoSlot && i < v.size() && v[i] == &c) {
             v[i] = nullptr;
             s.enabledDirty = true;
+            s.frameEndWork = true;
         }
         c._listIndex[list] = kNoSlot;
     }
@@ -386,10 +391,16 @@ void World::DisableComponent(Component& c) {
 void World::QueueDestroy(SceneObject* obj) {
     if (obj->_destroying) return;
     obj->_destroying = true;
-    S().destroyQueue.emplace_back(obj);
+    State& s = S();
+    s.destroyQueue.emplace_back(obj);
+    s.frameEndWork = true;
 }
 
-void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
+void World::QueueDestroy(Component* c) {
+    State& s = S();
+    s.destroyComponents.emplace_back(c);
+    s.frameEndWork = true;
+}
 
 namespace {
 // An error escaping OnDestroy reaches the engine here: it is logged and destruction goes
@@ -718,6 +729,16 @@ void World::RunSceneOps() {
 
 // Frame -----------------------------------------------------------------------
 
+// Apart from the frame: most frames load nothing, destroy nothing and disable nothing.
+// What it starts and queues anew sets the flag again, for the next frame's end.
+[[gnu::noinline]] void World::FinishFrameWork() {
+    State& s = S();
+    s.frameEndWork = false;
+    if (!s.sceneOps.empty()) RunSceneOps();
+    if (!s.destroyQueue.empty() || !s.destroyComponents.empty()) FlushDestroyed();
+    CompactEnabled(s);
+}
+
 // The steady frame (no starts, no disabling, no posted work, no scene loads, nothing
 // destroyed) runs only the hooks and the frame lists; the rest is looked at with one test.
 void World::Frame(float unscaledDelta) {
@@ -758,10 +779,8 @@ void World::Frame(float unscaledDelta) {
         if (s.anyPosted.load(std::memory_order_acquire)) RunPosted(s);
     }
 
-    if (!s.sceneOps.empty()) RunSceneOps();
-
-    if (!s.destroyQueue.empty() || !s.destroyComponents.empty()) FlushDestroyed();
-    CompactEnabled(s);
+    if (s.frameEndWork) [[unlikely]]
+        FinishFrameWork();
     RunHooks(s, FramePhase::Render, unscaledDelta);
 }
 
@@ -800,13 +819,17 @@ Scene* World::LoadScene(const std::string& name, bool additive) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, bool additive) {
     auto op = std::make_shared<AsyncOperation>();
-    S().sceneOps.push_back({name, true, additive, op});
+    State& s = S();
+    s.sceneOps.push_back({name, true, additive, op});
+    s.frameEndWork = true;
     return op;
 }
 
 std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    S().sceneOps.push_back({name, false, false, op});
+    State& s = S();
+    s.sceneOps.push_back({name, false, false, op});
+    s.frameEndWork = true;
     return op;
 }
 
