@@ -128,8 +128,9 @@ const Transform::WorldPose& Transform::Recompute() const {
         F4 m;  // the parent's a, b, c, d
         std::memcpy(&m, &p, sizeof m);
         // a = pa la + pb lc, b = pa lb + pb ld, c = pc la + pd lc, d = pc lb + pd ld.
-        const F4 lin = __builtin_shufflevector(m, m, 0, 0, 2, 2) * __builtin_shufflevector(l, l, 0, 1, 0, 1) +
-                       __builtin_shufflevector(m, m, 1, 1, 3, 3) * __builtin_shufflevector(l, l, 2, 3, 2, 3);
+        const F4 lin =
+            __builtin_shufflevector(m, m, 0, 0, 2, 2) * __builtin_shufflevector(l, l, 0, 1, 0, 1) +
+            __builtin_shufflevector(m, m, 1, 1, 3, 3) * __builtin_shufflevector(l, l, 2, 3, 2, 3);
         // tx = pa x + pb y + ptx, ty = pc x + pd y + pty (twice over).
         const float x = _localPosition.x, y = _localPosition.y;
         const F4 t = __builtin_shufflevector(m, m, 0, 2, 0, 2) * F4{x, x, x, x} +

@@ -40,7 +40,7 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 constexpr std::size_t kFrameLists = 3;  // FixedUpdate, Update, LateUpdate: bits 0, 1, 2
 
-// The fields every tick reads come first, on one cache line.
+// The fields every tick reads come first, together.
 struct RoutineEntry {
     Routine::Handle h;
     std::int64_t startFrame;
