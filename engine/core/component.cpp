@@ -20,6 +20,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    StateMayChange();
     if (!_owner || !_owner->ActiveInHierarchy()) return;
     World::Walk walk;
     if (enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 // Object identity and Ref<T>, the handle that reads empty once its target is destroyed.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -17,17 +18,31 @@ public:
     Object() : _life(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { _life->alive = false; }
+    virtual ~Object() {
+        _life->alive = false;
+        ++s_stateChanges;
+    }
 
     /// True until the object is destroyed (or marked for destruction at frame end).
     bool Alive() const { return _life->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return _life; }
 
+    /// A count raised whenever an object dies, a component is enabled or disabled, or an
+    /// object's active state may change (its flag, its parent, its scene). Two equal
+    /// readings mean that every component's IsActiveAndEnabled() answers as before.
+    static std::uint64_t StateChanges() { return s_stateChanges; }
+
 protected:
     /// Marks the object dead before its memory goes, so handles read empty at once.
-    void Kill() { _life->alive = false; }
+    void Kill() {
+        _life->alive = false;
+        ++s_stateChanges;
+    }
+    /// Raises StateChanges(): something it covers may have changed.
+    static void StateMayChange() { ++s_stateChanges; }
 
 private:
+    static inline std::uint64_t s_stateChanges = 1;  // 0 is never a reading
     std::shared_ptr<LifeToken> _life;
 };
 

@@ -74,6 +74,7 @@ void SceneObject::WakeTree() {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
+    StateMayChange();  // an object in no scene is never active
     _scene = scene;
     for (Transform* ch : _transform.Children()) ch->Owner().SetSceneRecursive(scene);
 }

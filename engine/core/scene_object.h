@@ -155,7 +155,10 @@ private:
     }
     /// Raised whenever any object's own active flag or any transform's parent changes:
     /// the readings of ActiveInHierarchy() kept before it no longer hold.
-    static void ActiveMayChange() { ++s_activeChanges; }
+    static void ActiveMayChange() {
+        ++s_activeChanges;
+        StateMayChange();
+    }
     bool WalkActive() const;       // the parent walk of ActiveInHierarchy, kept
     void WakeTree();               // Awake+OnEnable for a freshly built active tree
     void PropagateActive(bool becomingActive);

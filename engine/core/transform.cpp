@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/scene_object.h"
 
@@ -115,22 +116,34 @@ const Transform::WorldPose& Transform::Recompute() const {
         _trigRotation = _localRotation;
     }
     const float c = _cos, s = _sin;
-    // Local matrix: T * R * S.
-    float la = c * _localScale.x, lb = -s * _localScale.y;
-    float lc = s * _localScale.x, ld = c * _localScale.y;
+    const float sx = _localScale.x, sy = _localScale.y;
+    // Four lanes at once, each lane the same float operations in the same order as one at
+    // a time would be: the results are the same to the bit.
+    using F4 = float __attribute__((vector_size(16)));
+    // Local matrix: T * R * S, as la, lb, lc, ld.
+    const F4 l = F4{c, -s, s, c} * F4{sx, sy, sx, sy};
     if (_parent) {
         _parent->_childrenDirty = false;  // this child is about to be clean
         const WorldPose& p = _parent->GetWorld();
-        _world.a = p.a * la + p.b * lc;
-        _world.b = p.a * lb + p.b * ld;
-        _world.c = p.c * la + p.d * lc;
-        _world.d = p.c * lb + p.d * ld;
-        _world.tx = p.a * _localPosition.x + p.b * _localPosition.y + p.tx;
-        _world.ty = p.c * _localPosition.x + p.d * _localPosition.y + p.ty;
+        F4 m;  // the parent's a, b, c, d
+        std::memcpy(&m, &p, sizeof m);
+        // a = pa la + pb lc, b = pa lb + pb ld, c = pc la + pd lc, d = pc lb + pd ld.
+        const F4 lin =
+            __builtin_shufflevector(m, m, 0, 0, 2, 2) * __builtin_shufflevector(l, l, 0, 1, 0, 1) +
+            __builtin_shufflevector(m, m, 1, 1, 3, 3) * __builtin_shufflevector(l, l, 2, 3, 2, 3);
+        // tx = pa x + pb y + ptx, ty = pc x + pd y + pty (twice over).
+        const float x = _localPosition.x, y = _localPosition.y;
+        const F4 t = __builtin_shufflevector(m, m, 0, 2, 0, 2) * F4{x, x, x, x} +
+                     __builtin_shufflevector(m, m, 1, 3, 1, 3) * F4{y, y, y, y} +
+                     F4{p.tx, p.ty, p.tx, p.ty};
+        std::memcpy(static_cast<void*>(&_world), &lin, sizeof lin);  // a, b, c, d
+        _world.tx = t[0];
+        _world.ty = t[1];
         _world.rotation = p.rotation + _localRotation;
-        _world.scale = {p.scale.x * _localScale.x, p.scale.y * _localScale.y};
+        _world.scale = {p.scale.x * sx, p.scale.y * sy};
     } else {
-        _world = {la, lb, lc, ld, _localPosition.x, _localPosition.y, _localRotation, _localScale};
+        _world = {l[0], l[1], l[2], l[3], _localPosition.x, _localPosition.y, _localRotation,
+                  _localScale};
     }
     _dirty = false;
     return _world;

@@ -40,14 +40,18 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 constexpr std::size_t kFrameLists = 3;  // FixedUpdate, Update, LateUpdate: bits 0, 1, 2
 
+// The fields every tick reads come first, together.
 struct RoutineEntry {
-    Component* owner;
-    std::shared_ptr<LifeToken> ownerLife;
     Routine::Handle h;
-    RoutineHandle id;
     std::int64_t startFrame;
+    // The Object::StateChanges() at which the owner was last found active and enabled
+    // (0: never): while the count stays, the owner still is, and the tick need not look.
+    std::uint64_t activeAt = 0;
     bool running = false;
     bool stopped = false;
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    RoutineHandle id;
 };
 
 struct Hook {
@@ -75,6 +79,9 @@ struct State {
     // until the list is compacted.
     std::vector<Component*> enabled[kFrameLists];
     bool enabledDirty = false;
+    // Set with every hole left in a frame list, scene load or unload asked for, and object
+    // or component queued for destruction: the end of a frame without any looks at nothing.
+    bool frameEndWork = false;
     std::vector<Component*> pendingStart;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> destroyComponents;
@@ -96,6 +103,9 @@ struct State {
     // Set under the mutex when something is posted: the frame takes the lock only then.
     std::atomic<bool> anyPosted{false};
     std::vector<std::unique_ptr<SceneObject>> graveyard;  // freed when the walk ends
+    // The tree being destroyed by the outermost DestroyObjectNow, kept between calls.
+    std::vector<SceneObject*> destroyTree;
+    bool destroyTreeBusy = false;
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
 
@@ -293,6 +303,7 @@ void World::Reset() {
     s.creationScene = nullptr;
     for (auto& v : s.enabled) v.clear();
     s.enabledDirty = false;
+    s.frameEndWork = false;
     s.pendingStart.clear();
     s.destroyQueue.clear();
     s.destroyComponents.clear();
@@ -369,6 +380,7 @@ void World::DisableComponent(Component& c) {
         if (i != kNoSlot && i < v.size() && v[i] == &c) {
             v[i] = nullptr;
             s.enabledDirty = true;
+            s.frameEndWork = true;
         }
         c._listIndex[list] = kNoSlot;
     }
@@ -379,10 +391,16 @@ void World::DisableComponent(Component& c) {
 void World::QueueDestroy(SceneObject* obj) {
     if (obj->_destroying) return;
     obj->_destroying = true;
-    S().destroyQueue.emplace_back(obj);
+    State& s = S();
+    s.destroyQueue.emplace_back(obj);
+    s.frameEndWork = true;
 }
 
-void World::QueueDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
+void World::QueueDestroy(Component* c) {
+    State& s = S();
+    s.destroyComponents.emplace_back(c);
+    s.frameEndWork = true;
+}
 
 namespace {
 // An error escaping OnDestroy reaches the engine here: it is logged and destruction goes
@@ -404,19 +422,36 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::DestroyObjectNow(SceneObject* obj) {
     if (!obj || !obj->Alive()) return;
-    Walk walk;  // the hooks below may destroy parts of this same tree
+    // The hooks below may destroy parts of this same tree: inside the walk what they
+    // destroy is only marked dead, so the tree's pointers stay valid to the end and a
+    // member is skipped once it no longer reads alive.
+    Walk walk;
     obj->_destroying = true;
-    std::vector<SceneObject*> tree;
+    // The outermost destruction lists the tree in the world's kept buffer, so that it
+    // allocates nothing; one started by a hook meanwhile uses its own.
+    struct TreeList {
+        State& s;
+        std::vector<SceneObject*> own;
+        bool borrowed;
+        explicit TreeList(State& st) : s(st), borrowed(!st.destroyTreeBusy) {
+            if (borrowed) s.destroyTreeBusy = true;
+        }
+        ~TreeList() {
+            if (!borrowed) return;
+            s.destroyTree.clear();
+            s.destroyTreeBusy = false;
+        }
+        std::vector<SceneObject*>& Get() { return borrowed ? s.destroyTree : own; }
+    } list(S());
+    std::vector<SceneObject*>& tree = list.Get();
     CollectSubtree(*obj, tree);
-    std::vector<Ref<SceneObject>> refs(tree.begin(), tree.end());
-    // The tree's members, sorted, for the late-children test below; sorted only when a
+    // The tree's members, sorted, for the late-children test below; made only when a
     // freed object still has children (children are freed before their parents, so only
     // a child added by a hook is left then).
-    bool treeSorted = false;
+    std::vector<SceneObject*> sorted;
     // 1. OnDisable for everything still enabled, top-down.
-    for (auto& r : refs) {
-        SceneObject* o = r.Get();
-        if (!o) continue;
+    for (SceneObject* o : tree) {
+        if (!o->Alive()) continue;
         o->_destroying = true;
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -424,9 +459,9 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
     }
     // 2. OnDestroy, deepest first.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        SceneObject* o = it->Get();
-        if (!o) continue;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->Alive()) continue;
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
             if (!c->Alive()) continue;
@@ -438,22 +473,22 @@ void World::DestroyObjectNow(SceneObject* obj) {
         }
     }
     // 3. Free, deepest first, once nothing points at the nodes any more.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        SceneObject* o = it->Get();
-        if (!o) continue;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->Alive()) continue;
         for (auto& c : o->_components) {
             if (c->_enabledCalled) DisableComponent(*c);  // woken during OnDestroy
             StopRoutines(*c);
         }
         // A hook may have added children late; detach them so they become roots.
         if (!o->GetTransform().Children().empty()) {
-            if (!treeSorted) {
-                std::sort(tree.begin(), tree.end(), std::less<>{});
-                treeSorted = true;
+            if (sorted.empty()) {
+                sorted = tree;
+                std::sort(sorted.begin(), sorted.end(), std::less<>{});
             }
             std::vector<Transform*> late = o->GetTransform().Children();
             for (Transform* ch : late) {
-                if (!std::binary_search(tree.begin(), tree.end(), &ch->Owner(), std::less<>{}))
+                if (!std::binary_search(sorted.begin(), sorted.end(), &ch->Owner(), std::less<>{}))
                     ch->SetParent(nullptr);
             }
         }
@@ -543,7 +578,11 @@ std::size_t World::ObjectCount() { return S().objects.size(); }
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     State& s = S();
     RoutineHandle id = ++s.nextRoutine;
-    s.routines.push_back({&owner, owner.Life(), routine.Release(), id, Time::FrameCount()});
+    RoutineEntry entry{routine.Release(), Time::FrameCount()};
+    entry.owner = &owner;
+    entry.ownerLife = owner.Life();
+    entry.id = id;
+    s.routines.push_back(std::move(entry));
     s.routinesToSweep = true;  // it may end (or be stopped) before it is first ticked
     std::size_t idx = s.routines.size() - 1;
     s.routines[idx].running = true;
@@ -612,9 +651,15 @@ void TickRoutines(State& s) {
         RoutineEntry& e = s.routines[i];
         const Routine::Handle h = e.h;
         if (!h || e.stopped || e.startFrame == frame) continue;
-        // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
-        if (!e.ownerLife->alive || !e.owner->Enabled() || !WorldAccess::LiveOwnerActive(*e.owner))
-            continue;
+        // Read for each entry: the routine ticked before may have changed what it counts.
+        const std::uint64_t state = Object::StateChanges();
+        if (e.activeAt != state) [[unlikely]] {
+            // IsActiveAndEnabled, inlined: the owner is alive, so it has an object.
+            if (!e.ownerLife->alive || !e.owner->Enabled() ||
+                !WorldAccess::LiveOwnerActive(*e.owner))
+                continue;
+            e.activeAt = state;
+        }
         e.running = true;
         bool done = Routine::Tick(h);
         RoutineEntry& after = s.routines[i];  // may have moved
@@ -684,6 +729,16 @@ void World::RunSceneOps() {
 
 // Frame -----------------------------------------------------------------------
 
+// Apart from the frame: most frames load nothing, destroy nothing and disable nothing.
+// What it starts and queues anew sets the flag again, for the next frame's end.
+[[gnu::noinline]] void World::FinishFrameWork() {
+    State& s = S();
+    s.frameEndWork = false;
+    if (!s.sceneOps.empty()) RunSceneOps();
+    if (!s.destroyQueue.empty() || !s.destroyComponents.empty()) FlushDestroyed();
+    CompactEnabled(s);
+}
+
 // The steady frame (no starts, no disabling, no posted work, no scene loads, nothing
 // destroyed) runs only the hooks and the frame lists; the rest is looked at with one test.
 void World::Frame(float unscaledDelta) {
@@ -724,10 +779,8 @@ void World::Frame(float unscaledDelta) {
         if (s.anyPosted.load(std::memory_order_acquire)) RunPosted(s);
     }
 
-    if (!s.sceneOps.empty()) RunSceneOps();
-
-    if (!s.destroyQueue.empty() || !s.destroyComponents.empty()) FlushDestroyed();
-    CompactEnabled(s);
+    if (s.frameEndWork) [[unlikely]]
+        FinishFrameWork();
     RunHooks(s, FramePhase::Render, unscaledDelta);
 }
 
@@ -766,13 +819,17 @@ Scene* World::LoadScene(const std::string& name, bool additive) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, bool additive) {
     auto op = std::make_shared<AsyncOperation>();
-    S().sceneOps.push_back({name, true, additive, op});
+    State& s = S();
+    s.sceneOps.push_back({name, true, additive, op});
+    s.frameEndWork = true;
     return op;
 }
 
 std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    S().sceneOps.push_back({name, false, false, op});
+    State& s = S();
+    s.sceneOps.push_back({name, false, false, op});
+    s.frameEndWork = true;
     return op;
 }
 

@@ -117,6 +117,9 @@ private:
     static std::unique_ptr<SceneObject> TakeOwnership(SceneObject* obj);
     /// Runs the loads and unloads queued for the end of the frame.
     static void RunSceneOps();
+    /// Runs the end of the frame's loads and unloads, destruction and list compaction, in
+    /// that order; the frame calls it only when any of them was asked for.
+    static void FinishFrameWork();
 
 public:
     /// Marks a stretch in which engine code walks objects and calls their hooks. Objects

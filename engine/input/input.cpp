@@ -77,10 +77,16 @@ struct alignas(64) State {
     std::vector<RawEvent> applying;        // the queue being applied
 };
 
-[[gnu::always_inline]] inline State& S() {
-    static State* s = new State();  // never freed: sentinels may outlive static teardown
-    return *s;
+// Never freed: sentinels may outlive static teardown. A plain pointer, made on first use
+// apart from the callers, so that the frame's input update needs no stack frame.
+constinit State* g_state = nullptr;
+
+[[gnu::noinline]] State& MakeState() {
+    g_state = new State();
+    return *g_state;
 }
+
+[[gnu::always_inline]] inline State& S() { return g_state ? *g_state : MakeState(); }
 
 void ClearFrameState() {
     State& s = S();
@@ -171,6 +177,19 @@ void Input::EnsureHook() {
 }
 
 void Input::Update() {
+    State& s = S();
+    // The common frame: no source has anything due, nothing is queued, no finger is on the
+    // move and nobody listens, so only the pointer's edges of the last frame go.
+    if (Time::FrameCount() < s.sourcesDue && s.queue.empty() && s.settled && !s.touchListener)
+        [[likely]] {
+        InputFrame::Down() = InputFrame::Up() = false;
+        return;
+    }
+    UpdateFully();
+}
+
+// Apart from Update, so that its common case needs no stack frame.
+[[gnu::noinline]] void Input::UpdateFully() {
     State& s = S();
     const std::int64_t frame = Time::FrameCount();
     // Scripted events are due in few frames: the sources are asked only from the earliest

@@ -79,6 +79,8 @@ private:
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.
     static void Update();
+    /// Update's whole work: the sources, the queue, the fingers and the listener.
+    static void UpdateFully();
     /// Sends what the scripted sources have due at the frame (none may have anything for an
     /// earlier one) and notes when they next have something.
     static void FlushSources(std::int64_t frame);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,76 @@ TEST_F(Lifecycle, DestroyedTreeKeepsLateChildrenAndFreesMovedMembers) {
     EXPECT_EQ(outsider->GetTransform().Parent(), nullptr);
     Frames(1);
     EXPECT_TRUE(rOut);
+}
+
+// A hook that destroys another member of the tree being destroyed takes that member's
+// subtree down at once, each component once; the outer destruction skips what is gone and
+// finishes the rest in its order, and the next destruction starts afresh.
+TEST_F(Lifecycle, HookDestroyingPartOfTheDyingTreeCallsEachHookOnce) {
+    for (int round = 0; round < 2; ++round) {
+        SceneObject* root = SceneObject::Create("root");
+        SceneObject* a = SceneObject::Create("a", &root->GetTransform());
+        SceneObject* b = SceneObject::Create("b", &root->GetTransform());
+        SceneObject* b1 = SceneObject::Create("b1", &b->GetTransform());
+        SceneObject* c = SceneObject::Create("c", &root->GetTransform());
+        Add(root, "root");
+        Add(a, "a");
+        Add(b, "b");
+        Add(b1, "b1");
+        Add(c, "c");
+        // c goes first (deepest and last first) and takes b's subtree with it.
+        c->AddComponent<OnDestroyAction>()->action = [this, b] {
+            SceneObject::DestroyImmediate(b);
+            calls.push_back("c.after");
+        };
+        engine::Ref<SceneObject> refs[] = {root, a, b, b1, c};
+        calls.clear();
+        SceneObject::DestroyImmediate(root);
+        EXPECT_EQ(calls, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "b.OnDisable",
+                                                   "b1.OnDisable", "c.OnDisable", "c.OnDestroy",
+                                                   "b1.OnDestroy", "b.OnDestroy", "c.after",
+                                                   "a.OnDestroy", "root.OnDestroy"}))
+            << "round " << round;
+        for (const auto& r : refs) EXPECT_FALSE(r) << "round " << round;
+        EXPECT_EQ(engine::World::ObjectCount(), 0u) << "round " << round;
+    }
+}
+
+// What a hook asks for while the end of a frame destroys things is done, none of it lost:
+// more destruction at once, a scene load at the next frame's end, and a component switched
+// off is left out of the frame lists while the one after it still runs.
+TEST_F(Lifecycle, WorkAskedForAtTheEndOfAFrameIsDoneNotLost) {
+    engine::World::SetSceneLoader([](engine::Scene&, const std::string& name) {
+        SceneObject::Create(name + "-root");
+        return true;
+    });
+    SceneObject* doomed = SceneObject::Create("doomed");
+    SceneObject* other = SceneObject::Create("other");
+    SceneObject* host = SceneObject::Create("host");
+    Recorder* a = Add(host, "a");
+    Add(host, "b");
+    std::shared_ptr<engine::AsyncOperation> op;
+    doomed->AddComponent<OnDestroyAction>()->action = [&] {
+        SceneObject::Destroy(other);
+        a->SetEnabled(false);
+        op = engine::World::LoadSceneAsync("later", true);
+    };
+    engine::Ref<SceneObject> rDoomed(doomed), rOther(other);
+    Frames(1);
+    SceneObject::Destroy(doomed);
+    Frames(1);
+    EXPECT_FALSE(rDoomed);
+    EXPECT_FALSE(rOther);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->isDone);
+    calls.clear();
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(SceneObject::Find("later-root"), nullptr);
+    std::vector<std::string> updates;
+    for (const std::string& c : calls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"b.Update"}));
 }
 
 }  // namespace

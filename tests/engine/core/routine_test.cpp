@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <coroutine>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -201,6 +203,41 @@ TEST_F(Routines, EndedAndStoppedRoutinesLeaveTheRestTicking) {
     Frames(5);
     EXPECT_EQ((std::vector<int>{a, b, c, d, e}), (std::vector<int>{4, 2, 2, 6, 3}));
     EXPECT_EQ(host->RunningRoutines(), 0);
+}
+
+// A component attached without waking (as the template loader leaves one) is active and
+// enabled but was never switched on, so switching it or its object off stops none of its
+// routines: the tick itself must notice, also after it has resumed the routine before.
+TEST_F(Routines, UnwokenOwnerSwitchedOffAfterTicksIsNotResumed) {
+    struct Case {
+        const char* name;
+        std::function<void(Host&, SceneObject& parent)> switchOff;
+    };
+    const Case cases[] = {
+        {"component disabled", [](Host& h, SceneObject&) { h.SetEnabled(false); }},
+        {"object deactivated", [](Host& h, SceneObject&) { h.Owner().SetActive(false); }},
+        {"parent deactivated", [](Host&, SceneObject& p) { p.SetActive(false); }},
+        {"moved under an inactive object",
+         [](Host& h, SceneObject&) {
+             SceneObject* off = SceneObject::Create("off");
+             off->SetActive(false);
+             h.GetTransform().SetParent(&off->GetTransform());
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::World::Reset();
+        SceneObject* parent = SceneObject::Create("parent");
+        SceneObject* obj = SceneObject::Create("unwoken", &parent->GetTransform());
+        auto* unwoken =
+            static_cast<Host*>(obj->AttachComponent(std::make_unique<Host>(), /*wake=*/false));
+        int n = 0;
+        ASSERT_NE(unwoken->StartRoutine(CountFrames(&n, 100)), 0u) << c.name;
+        Frames(3);
+        ASSERT_EQ(n, 4) << c.name;
+        c.switchOff(*unwoken, *parent);
+        Frames(3);
+        EXPECT_EQ(n, 4) << c.name;
+    }
 }
 
 }  // namespace

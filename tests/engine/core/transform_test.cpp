@@ -36,6 +36,35 @@ TEST_F(TransformTest, WorldPlacementComposesParentRotationScaleAndPosition) {
                c->GetTransform().LocalPosition());
 }
 
+// Three levels with uneven scales and turns: every point of the grandchild's frame lands
+// where its local placement and then the parent's world placement take it, and its world
+// turn and scale are those of the chain.
+TEST_F(TransformTest, GrandchildOfUnevenlyScaledTurnedParentsComposesEveryEntry) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* mid = SceneObject::Create("mid", &root->GetTransform());
+    SceneObject* leaf = SceneObject::Create("leaf", &mid->GetTransform());
+    root->GetTransform().SetLocalPosition({3, -2});
+    root->GetTransform().SetLocalRotation(30);
+    root->GetTransform().SetLocalScale({2, 0.5f});
+    mid->GetTransform().SetLocalPosition({1, 4});
+    mid->GetTransform().SetLocalRotation(-50);
+    mid->GetTransform().SetLocalScale({0.25f, 3});
+    engine::Transform& t = leaf->GetTransform();
+    t.SetLocalPosition({-2, 1});
+    t.SetLocalRotation(70);
+    t.SetLocalScale({1.5f, -2});
+    const float r = 70.0f * engine::kDeg2Rad;
+    for (Vector2 q : {Vector2{1, 0}, Vector2{0, 1}, Vector2{2, -3}}) {
+        const Vector2 scaled{q.x * 1.5f, q.y * -2.0f};
+        const Vector2 inMid{-2 + std::cos(r) * scaled.x - std::sin(r) * scaled.y,
+                            1 + std::sin(r) * scaled.x + std::cos(r) * scaled.y};
+        ExpectNear(t.TransformPoint(q), mid->GetTransform().TransformPoint(inMid));
+        ExpectNear(t.InverseTransformPoint(t.TransformPoint(q)), q);
+    }
+    EXPECT_NEAR(t.Rotation(), 50.0f, 1e-4f);
+    ExpectNear(t.LossyScale(), {0.75f, -3.0f});
+}
+
 // A parent turned, moved and scaled in turns: each reading follows the latest rotation,
 // also when it comes back to one it had before or only the position changed since.
 TEST_F(TransformTest, TurnsMovesAndScalesInTurnsReadTheLatestRotation) {

@@ -73,6 +73,30 @@ TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
     EXPECT_NEAR(Input::PointerPosition().x, 130.0f, 1e-3f) << "stays where the finger left";
 }
 
+// The touch listener hears every frame's touches, the quiet ones included (nothing queued,
+// every finger resting), and nothing once it is removed.
+TEST_F(InputTest, TouchListenerHearsEveryFrameQuietOnesIncluded) {
+    std::vector<std::vector<TouchPhase>> heard;
+    Input::SetTouchListener([&heard](const std::vector<Touch>& touches) {
+        std::vector<TouchPhase> phases;
+        for (const Touch& t : touches) phases.push_back(t.phase);
+        heard.push_back(phases);
+    });
+    script.Down(3, {10, 10});
+    Frame();
+    Frame();
+    Frame();
+    script.Up(3, {10, 10});
+    Frame();
+    Frame();
+    using P = TouchPhase;
+    EXPECT_EQ(heard, (std::vector<std::vector<TouchPhase>>{
+                         {P::Began}, {P::Stationary}, {P::Stationary}, {P::Ended}, {}}));
+    Input::SetTouchListener(nullptr);
+    Frame();
+    EXPECT_EQ(heard.size(), 5u);
+}
+
 // Frames with nothing queued while fingers rest keep them Stationary with no delta and no
 // edges; the first frame after a move shows the move, the next one rests again.
 TEST_F(InputTest, RestingFingersStayStationaryUntilTheyMoveAndRestAgain) {
