@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -120,6 +121,9 @@ const Transform::WorldPose& Transform::Recompute() const {
     // Four lanes at once, each lane the same float operations in the same order as one at
     // a time would be: the results are the same to the bit.
     using F4 = float __attribute__((vector_size(16)));
+    // The lanes are copied in and out of the pose's first four fields.
+    static_assert(offsetof(WorldPose, a) == 0 && offsetof(WorldPose, b) == 4 &&
+                  offsetof(WorldPose, c) == 8 && offsetof(WorldPose, d) == 12);
     // Local matrix: T * R * S, as la, lb, lc, ld.
     const F4 l = F4{c, -s, s, c} * F4{sx, sy, sx, sy};
     if (_parent) {
