@@ -31,8 +31,8 @@ bool ContactRecorder::PairTable::Before(const Entry& e, const Key& k) {
 }
 
 std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) {
-    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
-    return it != _entries.end() && it->key == k ? &it->pair : nullptr;
+    std::size_t at = 0;
+    return Find(k, at);
 }
 
 const std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const Key& k) const {
@@ -55,11 +55,6 @@ std::shared_ptr<ContactRecorder::Pair>* ContactRecorder::PairTable::Find(const K
 
 void ContactRecorder::PairTable::EraseAt(std::size_t at) {
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void ContactRecorder::PairTable::Erase(const Key& k) {
-    auto it = std::lower_bound(_entries.begin(), _entries.end(), k, Before);
-    if (it != _entries.end() && it->key == k) _entries.erase(it);
 }
 
 ContactRecorder::Key ContactRecorder::MakeKey(const Collider2D* x, const Collider2D* y) {
@@ -162,8 +157,9 @@ void ContactRecorder::DeliverQueued(std::uint64_t stepSerial) {
         if (!p->suspended) continue;
         if (p->suspendedAt < stepSerial) {
             p->suspended = false;
-            std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
-            if (slot && *slot == p) _pairs.Erase({p->a, p->b});
+            std::size_t at = 0;
+            std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b}, at);
+            if (slot && *slot == p) _pairs.EraseAt(at);
             ended.push_back(p);
         } else {
             kept.push_back(p);
@@ -354,8 +350,9 @@ void ContactRecorder::ColliderDetached(const Collider2D* c, bool notify) {
     });
     for (auto& p : ended) {
         p->suspended = false;
-        std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b});
-        if (slot && *slot == p && p->touching == 0) _pairs.Erase({p->a, p->b});
+        std::size_t at = 0;
+        std::shared_ptr<Pair>* slot = _pairs.Find({p->a, p->b}, at);
+        if (slot && *slot == p && p->touching == 0) _pairs.EraseAt(at);
         if (notify)
             Deliver({false, p});
         else

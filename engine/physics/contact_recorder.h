@@ -107,8 +107,6 @@ private:
         const std::shared_ptr<Pair>* Find(const Key& k) const;
         /// The key's slot, made empty when it had none.
         std::shared_ptr<Pair>& Slot(const Key& k);
-        /// Removes the key's slot, if it has one.
-        void Erase(const Key& k);
         /// Find's answer with the slot's place, for EraseAt.
         std::shared_ptr<Pair>* Find(const Key& k, std::size_t& at);
         /// Removes the slot at the place Find gave (no change since).
