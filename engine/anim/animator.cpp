@@ -327,28 +327,26 @@ bool Animator::MakePlan() {
 // Inlined in Update: a turning loop, an idle loop and a played-out clip are stepped with no
 // call but their last; the rest is left to StepPlanned.
 [[gnu::always_inline]] inline void Animator::Step(float seconds) {
-    if (_planTurn) {
-        // The _planDirect loop below, for a rotation and a state nothing leaves; the plan
-        // is the current one (every new entry clears _planTurn).
+    // A turning loop (the plan is the current one: every new entry clears _planTurn, and
+    // nothing leaves its state), and an idle loop or a played-out clip while no transition
+    // may be taken: the time moves the same way for all three, worked out once here.
+    if (_planTurn || ((_planIdle || _planHeld) && !MayTransition())) [[likely]] {
         double step = static_cast<double>(seconds) * _speed * _planSpeed;
         if (!(step > 0.0)) step = 0.0;
         _time += step;
-        // The cycle of the last step, as CycleTimeOfLength tries it; a new cycle is left to
-        // TurnInNewCycle, so that this path makes no call but the last and needs no frame.
-        const double tc = _time;
-        if (!(tc >= _planCycle.low && tc <= _planCycle.high)) [[unlikely]]
-            return TurnInNewCycle();
-        const double r = (tc - _planCycle.start) - _planCycle.error;
-        if (!(r >= 0.0 && r < _planLengthD)) [[unlikely]]
-            return TurnInNewCycle();
-        return Turn(static_cast<float>(r));
-    }
-    if ((_planIdle || _planHeld) && !MayTransition()) {
-        // What StepPlanned does for them: the time moves, and a played-out clip of one
-        // curve is applied at its end.
-        double step = static_cast<double>(seconds) * _speed * _planSpeed;
-        if (!(step > 0.0)) step = 0.0;
-        _time += step;
+        if (_planTurn) [[likely]] {
+            // The _planDirect loop of StepPlanned, for a rotation. The cycle of the last
+            // step, as CycleTimeOfLength tries it; a new cycle is left to TurnInNewCycle,
+            // so that this path makes no call but the last and needs no frame.
+            const double tc = _time;
+            if (!(tc >= _planCycle.low && tc <= _planCycle.high)) [[unlikely]]
+                return TurnInNewCycle();
+            const double r = (tc - _planCycle.start) - _planCycle.error;
+            if (!(r >= 0.0 && r < _planLengthD)) [[unlikely]]
+                return TurnInNewCycle();
+            return Turn(static_cast<float>(r));
+        }
+        // A played-out clip of one curve is applied at its end.
         if (_planHeld) return HoldEnd();
         return;
     }
@@ -382,7 +380,8 @@ bool Animator::MakePlan() {
 
 // The turn of a _planTurn state at the wrapped time t.
 [[gnu::always_inline]] inline void Animator::Turn(float t) {
-    if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 && t < _direct.t1) {
+    if (_direct.hierarchy == Transform::HierarchyChanges() && t > _direct.t0 && t < _direct.t1)
+        [[likely]] {
         const float s = (t - _direct.t0) / _direct.dt;
         return _direct.target.object->GetTransform().SetLocalRotation(_direct.v0 + _direct.dv * s);
     }
@@ -397,7 +396,11 @@ bool Animator::MakePlan() {
 // Marked hot: it runs every frame, and the linker keeps hot code together, away from the
 // code that runs once.
 [[gnu::hot]] void Animator::Update() {
-    Step(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    // The scaled time is read on the way, the unscaled one only by the animators that ask.
+    float seconds = Time::DeltaTime();
+    if (_unscaledTime) [[unlikely]]
+        seconds = Time::UnscaledDeltaTime();
+    Step(seconds);
 }
 
 void Animator::Advance(float seconds) { Step(seconds); }

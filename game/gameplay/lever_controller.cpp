@@ -119,27 +119,31 @@ void LeverController::OnLevelEnded(bool win) {
 // the code that runs once.
 [[gnu::hot]] void LeverController::Update() {
     if (!_levelStarted) return;
-    // Without touches none is on the interface; with some, the check calls out, and runs
-    // apart so that a frame without them makes no call but the last.
-    if (!engine::Input::Touches().empty()) return UpdateTouched();
+    // Without touches none is on the interface; with some, the check calls out.
+    if (!engine::Input::Touches().empty() && TouchOnUI()) return;
     Turn();
 }
 
-// Apart from Update, as said there; hot with it, as most frames of a touch run it.
-[[gnu::hot, gnu::noinline]] void LeverController::UpdateTouched() {
-    if (UIUtils::IsUITouched()) return;
-    Turn();
-}
+// Apart from Update: the check calls out for every touch, and most frames have none. Hot
+// with it: the frames of a touch run it.
+[[gnu::hot, gnu::noinline]] bool LeverController::TouchOnUI() { return UIUtils::IsUITouched(); }
 
 [[gnu::always_inline]] inline void LeverController::Turn() {
-    if (!engine::Input::PointerHeld()) {
-        // The return runs on the physics step time, not the frame time.
-        _currentLeverAngle += _rotationSign * _leverAngularSpeed * engine::Time::FixedDeltaTime();
-    } else if (!_isTutorial) {
-        _currentLeverAngle -= _rotationSign * _leverAngularSpeed * engine::Time::DeltaTime();
-    } else if (_firtMarkerPassed) [[unlikely]] {
-        return LeaveTutorial();
-    }
+    const bool held = engine::Input::PointerHeld();
+    // A held touch on a tutorial level waits for the ball or leaves the tutorial.
+    if (held && _isTutorial) [[unlikely]]
+        return TurnInTutorial();
+    // Held, the lever turns away on the frame time; released, it returns on the physics
+    // step time. One path for both, so that the turn takes no branch on the touch.
+    const float step = _rotationSign * _leverAngularSpeed *
+                       (held ? engine::Time::DeltaTime() : engine::Time::FixedDeltaTime());
+    _currentLeverAngle = held ? _currentLeverAngle - step : _currentLeverAngle + step;
+    Move();
+}
+
+// Apart from Update: it comes only while a tutorial lever is held.
+[[gnu::noinline]] void LeverController::TurnInTutorial() {
+    if (_firtMarkerPassed) return LeaveTutorial();
     // Otherwise the tutorial ball is still on its way to the first marker: the lever waits.
     Move();
 }

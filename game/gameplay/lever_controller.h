@@ -93,10 +93,12 @@ private:
     void TakeLimits();
     void OnFirstMarker();
     void OnSecondMarker();
-    /// Update while there are touches: nothing when one is on the interface, else Turn.
-    void UpdateTouched();
+    /// Whether a current touch is over the interface (UIUtils::IsUITouched).
+    bool TouchOnUI();
     /// Turns or returns the lever as the pointer says, then Move.
     void Turn();
+    /// Turn for a held tutorial lever: LeaveTutorial once the ball waits, else Move.
+    void TurnInTutorial();
     /// Limits the commanded angle to the turn and moves the body to it.
     void Move();
     /// The first touch after the ball stopped: turns the lever, sends the ball on, then Move.

@@ -89,7 +89,8 @@ void Level::OnDisable() {
 // Marked hot: it runs every frame, and the linker keeps hot code together, away from
 // the code that runs once.
 [[gnu::hot]] void Level::Update() {
-    if (!engine::Input::PointerDown()) return;
+    if (!engine::Input::PointerDown()) [[likely]]
+        return;
     auto* ball = dynamic_cast<IBallObject*>(_currSpawnedObject.Get());
     if (!ball) return;
     if (UIUtils::IsUITouched() || !LevelPanels::GamePlayPanelOnTop()) return;
