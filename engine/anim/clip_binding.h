@@ -35,7 +35,8 @@ public:
     /// Sample for a clip whose only track is one curve, at a time already in [0, Length()]
     /// (for callers that know both). Inline, as animators run it every frame.
     [[gnu::always_inline]] void SampleCurve(const AnimationClip& clip, SceneObject& root, float t) {
-        if (!Current(clip, root, 1)) Bind(clip, root);
+        if (!Current(clip, root, 1)) [[unlikely]]
+            Bind(clip, root);
         const Target& target = _targets[0];
         if (target.object && target.floatSetter)
             ApplyFloat(target, clip.curves[0].curve.Evaluate(t));
@@ -43,7 +44,8 @@ public:
     /// SampleCurve with the curve's value at the time already worked out (a played-out
     /// clip holds one value).
     [[gnu::always_inline]] void ApplyCurve(const AnimationClip& clip, SceneObject& root, float value) {
-        if (!Current(clip, root, 1)) Bind(clip, root);
+        if (!Current(clip, root, 1)) [[unlikely]]
+            Bind(clip, root);
         const Target& target = _targets[0];
         if (target.object && target.floatSetter) ApplyFloat(target, value);
     }
@@ -83,8 +85,11 @@ public:
 
 private:
     bool Current(const AnimationClip& clip, const SceneObject& root, std::size_t tracks) const {
-        return _clip == &clip && _root == &root && _hierarchy == Transform::HierarchyChanges() &&
-               _registrations == AnimatedProperty::Registrations() && _targets.size() == tracks;
+        // One branch for the five checks, which are plain reads: the sample of a bound
+        // clip then runs straight on.
+        return (_clip == &clip) & (_root == &root) &
+               (_hierarchy == Transform::HierarchyChanges()) &
+               (_registrations == AnimatedProperty::Registrations()) & (_targets.size() == tracks);
     }
     void Bind(const AnimationClip& clip, SceneObject& root);
     /// Sample of any clip, at a time already clamped.
