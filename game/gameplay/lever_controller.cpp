@@ -64,6 +64,7 @@ void LeverController::Awake() {
     TakeLimits();
     _collider.Reset(GetComponent<engine::BoxCollider2D>());
     _rb2D.Reset(GetComponent<engine::Rigidbody2D>());
+    _bodyLiveAt = 0;
     _rotationSign = _inverseRotation ? -1.0f : 1.0f;
 
     // Boards are made by the level manager; a lever without one is on no level.
@@ -150,7 +151,19 @@ void LeverController::OnLevelEnded(bool win) {
 
 [[gnu::always_inline]] inline void LeverController::Move() {
     _currentLeverAngle = engine::mathf::Clamp(_currentLeverAngle, _turnLo, _turnHi);
-    if (engine::Rigidbody2D* body = LiveTarget(_rb2D)) body->MoveRotation(_currentLeverAngle);
+    // No object died since the body was last found alive while Object::StateChanges()
+    // reads as it did then: its handle's token is then left unread.
+    if (_bodyLiveAt == engine::Object::StateChanges()) [[likely]]
+        return _rb2D.Raw()->MoveRotation(_currentLeverAngle);
+    MoveBodyAnew();
+}
+
+// Apart from Move: it runs after a change of state anywhere.
+[[gnu::noinline]] void LeverController::MoveBodyAnew() {
+    engine::Rigidbody2D* body = LiveTarget(_rb2D);
+    if (!body) return;
+    _bodyLiveAt = engine::Object::StateChanges();
+    body->MoveRotation(_currentLeverAngle);
 }
 
 // Apart from Update: it comes once a tutorial, the turn every frame.

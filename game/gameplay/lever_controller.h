@@ -13,6 +13,7 @@
 // under a trajectory hint; until then touches leave the lever still. The next touch turns
 // the lever and sends the ball along the rest of the path to the second marker, where
 // physics takes it over again and the hint goes.
+#include <cstdint>
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
@@ -101,6 +102,8 @@ private:
     void TurnInTutorial();
     /// Limits the commanded angle to the turn and moves the body to it.
     void Move();
+    /// Move's rest when the body may have died: moves it when it lives.
+    void MoveBodyAnew();
     /// The first touch after the ball stopped: turns the lever, sends the ball on, then Move.
     void LeaveTutorial();
     /// The tutorial entry of the profile's level; nullptr (logged) when there is none.
@@ -125,6 +128,9 @@ private:
     float _turnHi = 0.0f;
     engine::Ref<engine::BoxCollider2D> _collider;
     engine::Ref<engine::Rigidbody2D> _rb2D;
+    // The Object::StateChanges() at which _rb2D was last found alive; 0, never a reading,
+    // while unknown.
+    std::uint64_t _bodyLiveAt = 0;
     float _rotationSign = 1.0f;
     bool _levelStarted = false;
     bool _isTutorial = false;

@@ -34,6 +34,7 @@ namespace {
 }  // namespace
 
 void Rails::Visit(engine::FieldVisitor& v) {
+    _pointsLiveAt = 0;  // the handles may be others
     v.Field("_startPoint", _startPoint);
     v.Field("_endPoint", _endPoint);
     v.Field("_speed", _speed);
@@ -83,11 +84,18 @@ void Rails::DoMoving() {
 // Apart from the leg, hot with it: a plain function keeps its values in registers, where
 // the routine would store them in its frame, and leaves the routine's resume short.
 [[gnu::hot, gnu::noinline]] void Rails::Step() {
-    // The points may have been destroyed since the track was taken.
-    const engine::SceneObject* start = LiveTarget(_startPoint);
-    const engine::SceneObject* end = LiveTarget(_endPoint);
-    if (!start || !end) [[unlikely]]
-        return LoseTrack();
+    // The points may have been destroyed since the track was taken. No object died since
+    // they were last found alive while Object::StateChanges() reads as it did then: their
+    // handles' tokens are then left unread.
+    const engine::SceneObject* start = _startPoint.Raw();
+    const engine::SceneObject* end = _endPoint.Raw();
+    if (_pointsLiveAt != engine::Object::StateChanges()) [[unlikely]] {
+        start = LiveTarget(_startPoint);
+        end = LiveTarget(_endPoint);
+        if (!start || !end) [[unlikely]]
+            return LoseTrack();
+        _pointsLiveAt = engine::Object::StateChanges();
+    }
     const Vector2 candidate =
         _currentPos + _dirNormalized * (_sign * _speed * engine::Time::DeltaTime());
     // Measured from the point the leg left; the two differences of the distance are the

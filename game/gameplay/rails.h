@@ -63,6 +63,9 @@ private:
     bool _legRunning = false;
     std::int64_t _turnFrame = -1;  // frame of the latest turn
     std::uint32_t _legEnds = 0;    // counts the legs that ended
+    // The Object::StateChanges() at which both points were last found alive; 0, never a
+    // reading, while unknown.
+    std::uint64_t _pointsLiveAt = 0;
 };
 
 }  // namespace kelvane

@@ -130,6 +130,39 @@ TEST_F(Levers, FieldsReadAgainAfterAwakeMoveTheLimit) {
     EXPECT_NEAR(lever->CurrentLeverAngle(), 80.0f, 1e-3);
 }
 
+// Any object dying makes the lever look at its body again: another object's end leaves it
+// turning its body, its own body's end leaves it counting its angle with nothing to move.
+struct LossCase {
+    const char* name;
+    bool ownBody;  // the lever's body goes, else another object
+};
+
+class LeverLoss : public Levers, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LeverLoss, TheLeverTurnsOnAfterAnObjectDies) {
+    const LossCase& c = GetParam();
+    LeverController* lever = MakeLever(90, false);
+    Level::OnLevelStarted.Raise();
+    Hold();
+    Frames(30);  // 5 degrees turned
+    if (c.ownBody)
+        engine::SceneObject::DestroyImmediate(lever->GetComponent<engine::Rigidbody2D>());
+    else
+        engine::SceneObject::DestroyImmediate(engine::SceneObject::Create("bystander"));
+    Frames(240);  // on to the 30-degree limit
+    EXPECT_NEAR(lever->CurrentLeverAngle(), 60.0f, 1e-3);
+    if (c.ownBody) {
+        EXPECT_EQ(lever->GetComponent<engine::Rigidbody2D>(), nullptr);
+    } else {
+        EXPECT_NEAR(engine::mathf::DeltaAngle(BodyAngle(*lever), 60.0f), 0.0f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gameplay, LeverLoss,
+                         ::testing::Values(LossCase{"AnotherObject", false},
+                                           LossCase{"ItsOwnBody", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct StillCase {
     const char* what;
     bool started;

@@ -148,4 +148,27 @@ TEST_F(RailsTest, APointDestroyedStopsTheCarriageWhereItIs) {
     }
 }
 
+// Another object dying on the way (the points are then looked at again) leaves the carriage
+// where an undisturbed one is, bit for bit, on the way out as on the way back.
+TEST_F(RailsTest, AnotherObjectDyingLeavesTheCarriageOnItsWay) {
+    for (int before : {20, 140}) {
+        SCOPED_TRACE(before);
+        Clean();
+        SceneObject* root = Spawn("rail_board");
+        Frames(before);
+        Frames(40);
+        const Vector2 undisturbed = At(root, "Carriage").GetTransform().Position();
+
+        Clean();
+        root = Spawn("rail_board");
+        Frames(before);
+        SceneObject::DestroyImmediate(SceneObject::Create("bystander"));
+        Frames(1);
+        SceneObject::Destroy(SceneObject::Create("bystander"));  // goes at the frame's end
+        Frames(39);
+        EXPECT_EQ(At(root, "Carriage").GetTransform().Position(), undisturbed);
+        EXPECT_EQ(Get<Rails>(root, "Carriage")->RunningRoutines(), 1);
+    }
+}
+
 }  // namespace
