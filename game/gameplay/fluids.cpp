@@ -91,16 +91,20 @@ void Fluids::Cut() {
 // Marked hot: it runs every frame, and the linker keeps hot code together, away from
 // the code that runs once.
 [[gnu::hot]] void Fluids::UpdateFluidState() {
-    // A fluid at rest (the values it showed last, its body and its renderers still showing
-    // them) has nothing to do; that is told here with no call on the way, and the rest is
-    // left to ShowFluidState.
+    if (!AtRest()) ShowFluidState();
+}
+
+// A fluid at rest (the values it showed last, its body and its renderers still showing
+// them) has nothing to do; that is told with no call on the way, and the rest is left to
+// ShowFluidState.
+[[gnu::always_inline]] inline bool Fluids::AtRest() const {
     if (_shownKnown && _coloursHeld && SameBits(_blend, _shownFrom.blend) &&
         SameBits(_levelOld, _shownFrom.levelOld) && SameBits(_level, _shownFrom.level) &&
         _coloursHeldAt == engine::RendererComponent::ColorOverrideChanges()) {
         const engine::SceneObject* fluid = LiveTarget(_fluid);
-        if (!fluid || BodyShows(fluid->GetTransform())) return;
+        return !fluid || BodyShows(fluid->GetTransform());
     }
-    ShowFluidState();
+    return false;
 }
 
 // Apart from UpdateFluidState, which most frames leave early: its registers and calls would
@@ -142,7 +146,8 @@ void Fluids::Cut() {
 // Marked hot with UpdateFluidState.
 [[gnu::hot]] engine::Routine Fluids::FollowEveryFrame() {
     for (;;) {
-        UpdateFluidState();
+        // UpdateFluidState, with the check of a fluid at rest in place: no call then.
+        if (!AtRest()) ShowFluidState();
         co_await engine::NextFrame{};
     }
 }

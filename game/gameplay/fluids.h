@@ -73,6 +73,8 @@ private:
     engine::Routine FollowEveryFrame();
     /// UpdateFluidState for a fluid that may not be at rest.
     void ShowFluidState();
+    /// Whether the values, the body and the renderers show what was shown last.
+    bool AtRest() const;
     /// Whether the body shows the shown level and width.
     bool BodyShows(const engine::Transform& body) const;
 
