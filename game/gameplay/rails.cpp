@@ -74,52 +74,40 @@ void Rails::DoMoving() {
     // resume then needs no choice of where to go on.
     for (bool wait = waitFirst;; wait = true) {
         if (wait) co_await engine::NextFrame{};
-        // A leg that ends may start the next one at once: the count tells this one's end.
-        const std::uint32_t ends = _legEnds;
-        Step();
-        if (_legEnds != ends) co_return;
+        // The points may have been destroyed since the track was taken. No object died
+        // since they were last found alive while Object::StateChanges() reads as it did
+        // then: their handles' tokens are then left unread.
+        if (_pointsLiveAt != engine::Object::StateChanges()) [[unlikely]] {
+            if (!LiveTarget(_startPoint) || !LiveTarget(_endPoint)) [[unlikely]] {
+                LoseTrack();
+                co_return;
+            }
+            _pointsLiveAt = engine::Object::StateChanges();
+        }
+        const Vector2 candidate =
+            _currentPos + _dirNormalized * (_sign * _speed * engine::Time::DeltaTime());
+        // Measured from the point the leg left; the two differences of the distance are
+        // the same numbers but for their sign, and so are its squares.
+        const engine::SceneObject* from = _sign > 0.0f ? _startPoint.Raw() : _endPoint.Raw();
+        const float covered = Span(from->GetTransform().Position(), candidate);
+        // A track of no length counts as covered at once.
+        const float ratio = _trajectoryLength > 0.0f ? covered / _trajectoryLength : 1.0f;
+        // Written as "not short of the end" so that a ratio that is not a number ends the
+        // leg.
+        if (!(ratio < 1.0f)) [[unlikely]] {
+            EndLeg(_sign > 0.0f ? _endPoint.Raw() : _startPoint.Raw());
+            co_return;
+        }
+        _currentPos = candidate;
+        GetTransform().SetPosition(candidate);
     }
 }
 
-// Apart from the leg, hot with it: a plain function keeps its values in registers, where
-// the routine would store them in its frame, and leaves the routine's resume short.
-[[gnu::hot, gnu::noinline]] void Rails::Step() {
-    // The points may have been destroyed since the track was taken. No object died since
-    // they were last found alive while Object::StateChanges() reads as it did then: their
-    // handles' tokens are then left unread.
-    const engine::SceneObject* start = _startPoint.Raw();
-    const engine::SceneObject* end = _endPoint.Raw();
-    if (_pointsLiveAt != engine::Object::StateChanges()) [[unlikely]] {
-        start = LiveTarget(_startPoint);
-        end = LiveTarget(_endPoint);
-        if (!start || !end) [[unlikely]]
-            return LoseTrack();
-        _pointsLiveAt = engine::Object::StateChanges();
-    }
-    const Vector2 candidate =
-        _currentPos + _dirNormalized * (_sign * _speed * engine::Time::DeltaTime());
-    // Measured from the point the leg left; the two differences of the distance are the
-    // same numbers but for their sign, and so are its squares.
-    const engine::SceneObject* from = _sign > 0.0f ? start : end;
-    const float covered = Span(from->GetTransform().Position(), candidate);
-    // A track of no length counts as covered at once.
-    const float ratio = _trajectoryLength > 0.0f ? covered / _trajectoryLength : 1.0f;
-    // Written as "not short of the end" so that a ratio that is not a number ends the leg.
-    if (!(ratio < 1.0f)) [[unlikely]]
-        return EndLeg(_sign > 0.0f ? end : start);
-    _currentPos = candidate;
-    GetTransform().SetPosition(candidate);
-}
-
-// Apart from the step, as the turn below: it comes at most once.
-[[gnu::cold, gnu::noinline]] void Rails::LoseTrack() {
-    ++_legEnds;
-    _legRunning = false;
-}
+// Apart from the leg, as the turn below: it comes at most once.
+[[gnu::cold, gnu::noinline]] void Rails::LoseTrack() { _legRunning = false; }
 
 // Apart from the leg: a turn comes once a leg, the step every frame.
 [[gnu::noinline]] void Rails::EndLeg(const engine::SceneObject* farPoint) {
-    ++_legEnds;
     GetTransform().SetPosition(farPoint->GetTransform().Position());
     _legRunning = false;
     OnLegEnded();

@@ -43,8 +43,6 @@ public:
 
 private:
     engine::Routine Leg(bool waitFirst);
-    /// One step of the running leg; a leg that ends (turns, or lost a point) raises _legEnds.
-    void Step();
     /// Ends the leg whose points are gone.
     void LoseTrack();
     /// Puts the object on the far point and turns.
@@ -62,7 +60,6 @@ private:
     bool _ready = false;
     bool _legRunning = false;
     std::int64_t _turnFrame = -1;  // frame of the latest turn
-    std::uint32_t _legEnds = 0;    // counts the legs that ended
     // The Object::StateChanges() at which both points were last found alive; 0, never a
     // reading, while unknown.
     std::uint64_t _pointsLiveAt = 0;
