@@ -60,18 +60,8 @@ void TrailRenderer::Expire(double now) {
     if (!_emitting) return;
     const Vector2 p = GetTransform().Position();
     if (_oldest == _points.size() ||
-        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance) {
-        if (_points.size() == _points.capacity()) [[unlikely]]
-            Grow();
+        (p - _points.back().position).SqrMagnitude() >= _minVertexDistance * _minVertexDistance)
         _points.push_back({p, now});
-    }
-}
-
-// Apart from LateUpdate: it runs a few times in a trail's life. A trail of a moving object
-// holds a few dozen points; room for them all at once saves the list's growth step by step.
-[[gnu::noinline]] void TrailRenderer::Grow() {
-    constexpr std::size_t kFirstRoom = 64;
-    _points.reserve(std::max(kFirstRoom, 2 * _points.capacity()));
 }
 
 void TrailRenderer::Draw(const DrawContext& ctx) {

@@ -68,8 +68,6 @@ private:
     void Expire(double now);
     /// Removes the points before index live, the expired ones, from the list.
     void DropExpired(std::size_t live);
-    /// Makes room in the full list for more points.
-    void Grow();
 
     // What LateUpdate reads each frame, together.
     float _time = 0.5f;
