@@ -135,7 +135,7 @@ void LeverController::OnLevelEnded(bool win) {
     if (held && _isTutorial) [[unlikely]]
         return TurnInTutorial();
     // Held, the lever turns away on the frame time; released, it returns on the physics
-    // step time. One path for both, so that the turn takes no branch on the touch.
+    // step time. One copy of the turn for both keeps the code short.
     const float step = _rotationSign * _leverAngularSpeed *
                        (held ? engine::Time::DeltaTime() : engine::Time::FixedDeltaTime());
     _currentLeverAngle = held ? _currentLeverAngle - step : _currentLeverAngle + step;
