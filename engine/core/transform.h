@@ -133,7 +133,11 @@ private:
         Vector2 scale;
     };
     /// The world pose, worked out again only when dirty.
-    const WorldPose& GetWorld() const { return _dirty ? Recompute() : _world; }
+    const WorldPose& GetWorld() const {
+        if (_dirty) [[unlikely]]
+            return Recompute();
+        return _world;
+    }
     const WorldPose& Recompute() const;
     /// The point of world space p in the frame of the pose w (the origin when w is flat).
     static Vector2 InversePoint(const WorldPose& w, Vector2 p);
