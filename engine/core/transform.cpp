@@ -53,15 +53,19 @@ void Transform::MarkDirty() {
     _childrenDirty = true;
 }
 
+// MarkDirty's work written out for this transform, so that a move needs no further call:
+// when it was dirty already, its children are too (a clean child has a clean parent) and
+// only its own count rises.
 void Transform::OwnPlacementChanged() {
-    if (_dirty) {
-        // The children are dirty already (a clean child has a clean parent): only this
-        // transform's own count rises.
-        ++_changes;
-        if (_watchers && !_queued) QueueMoved();
-        return;
+    ++_changes;
+    if (!_dirty) {
+        _dirty = true;
+        if (!_childrenDirty) [[unlikely]] {
+            MarkDirtyWithChildren();
+            return;
+        }
     }
-    MarkDirty();
+    if (_watchers && !_queued) QueueMoved();
 }
 
 void Transform::Watch(TransformWatch& link) {
