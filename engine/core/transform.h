@@ -150,8 +150,8 @@ private:
     void OwnPlacementChanged();
     void DetachFromParent();
 
-    // What a move and a count read use comes first, together: the parent, the count, the flags
-    // and the local placement; then what a recompute adds; the rest after.
+    // First, together, what moves and count reads use: parent, count, flags, local
+    // placement; then what a recompute adds; the rest after.
     Transform* _parent = nullptr;
     std::uint64_t _changes = 0;
     mutable bool _dirty = true;

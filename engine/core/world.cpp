@@ -97,6 +97,7 @@ struct State {
     int hookRuns = 0;  // RunHooks calls in progress
     bool hooksRemoved = false;
     std::vector<SceneOp> sceneOps;
+    World::SceneLoader loader;
     double fixedAccumulator = 0.0;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
@@ -109,17 +110,11 @@ struct State {
     std::vector<Ref<SceneObject>> purge;                  // objects holding dead components
 };
 
-// Built at compile time: the frame reads it with no test of whether it is built yet.
-constinit State g_world;
-
-// Apart from State, which a function would keep from being built at compile time.
-World::SceneLoader& Loader() {
-    static World::SceneLoader loader;
-    return loader;
-}
-
 // Inlined: the frame asks for it at every turn.
-[[gnu::always_inline]] inline State& S() { return g_world; }
+[[gnu::always_inline]] inline State& S() {
+    static State s;
+    return s;
+}
 
 Scene* EnsureDefaultScene() {
     State& s = S();
@@ -338,7 +333,7 @@ void World::Reset() {
     s.routinesToSweep = false;
     DropHooks([](const Hook&) { return true; });
     s.sceneOps.clear();
-    Loader() = nullptr;
+    s.loader = nullptr;
     s.fixedAccumulator = 0.0;
     {
         std::lock_guard lock(s.postMutex);
@@ -811,7 +806,7 @@ void World::Frame(float unscaledDelta) {
 
 // Scenes ----------------------------------------------------------------------
 
-void World::SetSceneLoader(SceneLoader loader) { Loader() = std::move(loader); }
+void World::SetSceneLoader(SceneLoader loader) { S().loader = std::move(loader); }
 
 Scene* World::LoadScene(const std::string& name, bool additive) {
     State& s = S();
@@ -829,8 +824,7 @@ Scene* World::LoadScene(const std::string& name, bool additive) {
     s.scenes.push_back(std::move(sc));
     Scene* prevCreation = s.creationScene;
     s.creationScene = raw;
-    const SceneLoader& loader = Loader();
-    bool ok = loader ? loader(*raw, name) : false;
+    bool ok = s.loader ? s.loader(*raw, name) : false;
     s.creationScene = prevCreation;
     if (!ok) {
         Log::Error("scene '" + name + "' could not be loaded");
