@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct ListCase {
     const char* firstUpdate;   // the Update walk of the frame the act happens in
     const char* secondFrame;   // every walk of the next frame (FixedUpdate, Update, LateUpdate)
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 // Twelve members a..l, one object each; c, f, i and l are Deeper (upper case in Update), b, e,
 // h and k Plain, the rest Declared. The first eight slots have calls of their own.
