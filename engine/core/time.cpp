@@ -13,15 +13,7 @@ double g_virtualNow = 0.0;
 constexpr double kDaysToUnixEpoch = 719162.0;
 }  // namespace
 
-void Time::Reset() {
-    s_time = 0.0;
-    s_deltaTime = 0.0f;
-    s_unscaledDeltaTime = 0.0f;
-    s_fixedDeltaTime = 0.02f;
-    s_frameCount = 0;
-    s_targetFrameRate = -1;
-    s_timeScale = 1.0f;
-}
+void Time::Reset() { s_clocks = detail::TimeClocks{}; }
 
 double WallClock::RealLocalSeconds() {
     using namespace std::chrono;

@@ -5,45 +5,53 @@
 
 namespace engine {
 
+namespace detail {
+/// Time's clocks, together in one cache line: the frame reads and writes most of them.
+struct alignas(64) TimeClocks {
+    double time = 0.0;
+    std::int64_t frameCount = 0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    int targetFrameRate = -1;
+};
+}  // namespace detail
+
 /// Game clocks, advanced by the frame loop (World::Frame). All times in seconds.
 class Time {
 public:
     /// Game time since start of play; stops while the app is paused.
-    static double GetTime() { return s_time; }
+    static double GetTime() { return s_clocks.time; }
     /// Duration of the current frame.
-    static float DeltaTime() { return s_deltaTime; }
+    static float DeltaTime() { return s_clocks.deltaTime; }
     /// Duration of the current frame before any time scale.
-    static float UnscaledDeltaTime() { return s_unscaledDeltaTime; }
+    static float UnscaledDeltaTime() { return s_clocks.unscaledDeltaTime; }
     /// The fixed physics step, 0.02 s unless changed.
-    static float FixedDeltaTime() { return s_fixedDeltaTime; }
-    static void SetFixedDeltaTime(float s) { s_fixedDeltaTime = s; }
+    static float FixedDeltaTime() { return s_clocks.fixedDeltaTime; }
+    static void SetFixedDeltaTime(float s) { s_clocks.fixedDeltaTime = s; }
     /// Frames run since start.
-    static std::int64_t FrameCount() { return s_frameCount; }
+    static std::int64_t FrameCount() { return s_clocks.frameCount; }
     /// Frames per second the loop paces itself to; -1 means as fast as possible.
-    static int TargetFrameRate() { return s_targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+    static int TargetFrameRate() { return s_clocks.targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_clocks.targetFrameRate = fps; }
     /// Multiplier of game time; 0 freezes play.
-    static float TimeScale() { return s_timeScale; }
-    static void SetTimeScale(float s) { s_timeScale = s; }
+    static float TimeScale() { return s_clocks.timeScale; }
+    static void SetTimeScale(float s) { s_clocks.timeScale = s; }
 
     /// Called by the frame loop at the start of each frame.
     static void BeginFrame(float unscaledDelta) {
-        s_unscaledDeltaTime = unscaledDelta;
-        s_deltaTime = unscaledDelta * s_timeScale;
-        s_time += static_cast<double>(s_deltaTime);
-        ++s_frameCount;
+        detail::TimeClocks& c = s_clocks;
+        c.unscaledDeltaTime = unscaledDelta;
+        c.deltaTime = unscaledDelta * c.timeScale;
+        c.time += static_cast<double>(c.deltaTime);
+        ++c.frameCount;
     }
     /// Back to the state at start-up (tests and relaunch).
     static void Reset();
 
 private:
-    static inline double s_time = 0.0;
-    static inline float s_deltaTime = 0.0f;
-    static inline float s_unscaledDeltaTime = 0.0f;
-    static inline float s_fixedDeltaTime = 0.02f;
-    static inline std::int64_t s_frameCount = 0;
-    static inline int s_targetFrameRate = -1;
-    static inline float s_timeScale = 1.0f;
+    static inline detail::TimeClocks s_clocks;
 };
 
 /// Wall-clock time. Real by default; tests and the headless driver install a virtual

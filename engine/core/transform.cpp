@@ -53,15 +53,19 @@ void Transform::MarkDirty() {
     _childrenDirty = true;
 }
 
+// MarkDirty's work written out for this transform, so that a move needs no further call:
+// when it was dirty already, its children are too (a clean child has a clean parent) and
+// only its own count rises.
 void Transform::OwnPlacementChanged() {
-    if (_dirty) {
-        // The children are dirty already (a clean child has a clean parent): only this
-        // transform's own count rises.
-        ++_changes;
-        if (_watchers && !_queued) QueueMoved();
-        return;
+    ++_changes;
+    if (!_dirty) {
+        _dirty = true;
+        if (!_childrenDirty) [[unlikely]] {
+            MarkDirtyWithChildren();
+            return;
+        }
     }
-    MarkDirty();
+    if (_watchers && !_queued) QueueMoved();
 }
 
 void Transform::Watch(TransformWatch& link) {
@@ -110,7 +114,8 @@ void Transform::SetLocalScale(Vector2 s) {
 const Transform::WorldPose& Transform::Recompute() const {
     // Compared bit for bit: -0 has a sine of its own, and NaN never equals itself.
     using Bits = std::uint32_t;
-    if (std::bit_cast<Bits>(_localRotation) != std::bit_cast<Bits>(_trigRotation)) {
+    // Apart from the straight path: most recomputes follow a move that left the rotation.
+    if (std::bit_cast<Bits>(_localRotation) != std::bit_cast<Bits>(_trigRotation)) [[unlikely]] {
         const float r = _localRotation * kDeg2Rad;
         _cos = std::cos(r);
         _sin = std::sin(r);
@@ -161,7 +166,8 @@ Vector2 Transform::TransformPoint(Vector2 l) const {
 // Inlined into the moves below, which run it on the parent's pose for every move of a child.
 [[gnu::always_inline]] inline Vector2 Transform::InversePoint(const WorldPose& w, Vector2 p) {
     float det = w.a * w.d - w.b * w.c;
-    if (std::fabs(det) < 1e-12f) return {};
+    if (std::fabs(det) < 1e-12f) [[unlikely]]
+        return {};
     float x = p.x - w.tx, y = p.y - w.ty;
     return {(w.d * x - w.b * y) / det, (-w.c * x + w.a * y) / det};
 }

@@ -85,7 +85,9 @@ public:
     std::uint64_t ChangeCount() const {
         // A child left dirty may be moved again by a parent without being counted (the
         // dirty walk stops at it); settling it here makes every later change count.
-        if (_dirty && _parent) GetWorld();
+        // The parent first: whether there is one stays from call to call, where being
+        // dirty does not.
+        if (_parent && _dirty) GetWorld();
         return _changes;
     }
 
@@ -133,7 +135,11 @@ private:
         Vector2 scale;
     };
     /// The world pose, worked out again only when dirty.
-    const WorldPose& GetWorld() const { return _dirty ? Recompute() : _world; }
+    const WorldPose& GetWorld() const {
+        if (_dirty) [[unlikely]]
+            return Recompute();
+        return _world;
+    }
     const WorldPose& Recompute() const;
     /// The point of world space p in the frame of the pose w (the origin when w is flat).
     static Vector2 InversePoint(const WorldPose& w, Vector2 p);
@@ -144,25 +150,27 @@ private:
     void OwnPlacementChanged();
     void DetachFromParent();
 
-    SceneObject& _owner;
+    // First, together, what moves and count reads use: parent, count, flags, local
+    // placement; then what a recompute adds; the rest after.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector2 _localPosition{};
-    float _localRotation = 0.0f;
-    Vector2 _localScale{1.0f, 1.0f};
-    mutable WorldPose _world{};
-    // The cosine and sine of _trigRotation (the local rotation in degrees they were worked
-    // out for): a move or a scale leaves the rotation alone and needs no new ones.
-    mutable float _trigRotation = 0.0f;
-    mutable float _cos = 1.0f, _sin = 0.0f;
+    std::uint64_t _changes = 0;
     mutable bool _dirty = true;
     // Every child is dirty (a clean child clears it): a move of this transform then walks
     // no children, which a moved object with children left unread would touch each time.
     mutable bool _childrenDirty = false;
-    std::uint64_t _changes = 0;
+    bool _queued = false;  // on s_moved
+    float _localRotation = 0.0f;
+    Vector2 _localPosition{};
     TransformWatch* _watchers = nullptr;
+    Vector2 _localScale{1.0f, 1.0f};
+    // The cosine and sine of _trigRotation (the local rotation in degrees they were worked
+    // out for): a move or a scale leaves the rotation alone and needs no new ones.
+    mutable float _trigRotation = 0.0f;
+    mutable float _cos = 1.0f, _sin = 0.0f;
+    mutable WorldPose _world{};
     std::size_t _movedSlot = 0;  // where on s_moved, while queued
-    bool _queued = false;        // on s_moved
+    SceneObject& _owner;
+    std::vector<Transform*> _children;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -177,15 +178,34 @@ void DropHooks(Match&& match) {
             }
 }
 
-// The list of the components with the hook: its bit's index.
-template <unsigned Hook, typename F>
-void ForEachEnabled(State& s, F&& f) {
+// One slot of a frame list, with a call of its own (see ForEachEnabled); false past the end.
+template <std::size_t K, typename F>
+[[gnu::always_inline]] inline bool CallSlot(const std::vector<Component*>& v, std::size_t n, F& f) {
+    // Laid out as likely so that the slots follow one another in the code.
+    if (K >= n) [[unlikely]]
+        return false;
+    Component* c = v[K];  // read again for each slot: a call may have grown the list
+    if (c && WorldAccess::Started(*c)) [[likely]]
+        f(*c);
+    return true;
+}
+
+// The list of the components with the hook: its bit's index. The first Slots members are
+// called each from a call of its own: a list keeps its members from frame to frame, so each
+// of those calls goes to the same function every time and is foreseen, where a single call
+// for the whole list would turn at every change of type along it.
+template <unsigned Hook, std::size_t Slots, typename F>
+[[gnu::always_inline]] inline void ForEachEnabled(State& s, F&& f) {
     static_assert(Hook == kFixedUpdateHook || Hook == kUpdateHook || Hook == kLateUpdateHook);
     constexpr std::size_t list = Hook == kFixedUpdateHook ? 0 : Hook == kUpdateHook ? 1 : 2;
     const std::vector<Component*>& v = s.enabled[list];
     // Components enabled meanwhile join at the next walk; v may grow, so it is indexed.
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const bool more = [&]<std::size_t... K>(std::index_sequence<K...>) {
+        return (CallSlot<K>(v, n, f) && ...);
+    }(std::make_index_sequence<Slots>{});
+    if (!more || n <= Slots) return;
+    for (std::size_t i = Slots; i < n; ++i) {
         Component* c = v[i];
         if (c && WorldAccess::Started(*c)) f(*c);
     }
@@ -758,16 +778,16 @@ void World::Frame(float unscaledDelta) {
         s.fixedAccumulator -= step;
         ++steps;
         Walk walk;
-        ForEachEnabled<kFixedUpdateHook>(s, [](Component& c) { c.FixedUpdate(); });
+        ForEachEnabled<kFixedUpdateHook, 4>(s, [](Component& c) { c.FixedUpdate(); });
         RunHooks(s, FramePhase::FixedStep, step);
     }
     if (steps == 10) s.fixedAccumulator = 0.0;
 
     {
         Walk walk;
-        ForEachEnabled<kUpdateHook>(s, [](Component& c) { c.Update(); });
+        ForEachEnabled<kUpdateHook, 8>(s, [](Component& c) { c.Update(); });
         TickRoutines(s);
-        ForEachEnabled<kLateUpdateHook>(s, [](Component& c) { c.LateUpdate(); });
+        ForEachEnabled<kLateUpdateHook, 4>(s, [](Component& c) { c.LateUpdate(); });
     }
     CompactEnabled(s);
 

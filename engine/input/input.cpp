@@ -351,13 +351,15 @@ Vector2 Input::PointerPosition() {
     return S().pointer;
 }
 
-bool Input::IsPointerOverUI(int fingerId) {
+bool Input::AskProvider(int fingerId) {
     const auto& p = S().provider;
     return p ? p(fingerId) : false;
 }
 
 void Input::SetPointerOverUIProvider(std::function<bool(int)> provider) {
-    S().provider = std::move(provider);
+    State& s = S();
+    s.provider = std::move(provider);
+    s_hasProvider = static_cast<bool>(s.provider);
 }
 
 Vector2 Input::ScreenSize() {
@@ -373,6 +375,7 @@ void Input::Reset() {
     ClearFrameState();
     State& s = S();
     s.provider = nullptr;
+    s_hasProvider = false;
     s.touchListener = nullptr;
     s.screen = {540.0f, 960.0f};
 }

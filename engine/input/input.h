@@ -51,7 +51,10 @@ public:
 
     /// Whether the finger is over an interface element, as the registered provider (the
     /// interface's event system) says; false when none is registered.
-    static bool IsPointerOverUI(int fingerId);
+    static bool IsPointerOverUI(int fingerId) {
+        // Inline: the game asks it for every touch of every frame, mostly with no provider.
+        return s_hasProvider && AskProvider(fingerId);
+    }
     /// Registers the provider; an empty function removes it.
     static void SetPointerOverUIProvider(std::function<bool(int fingerId)> provider);
     /// Called with the frame's touches at the end of each input update, before any other
@@ -75,6 +78,10 @@ private:
     // The current frame's touches, here for the same reason (constant-initialised, so it
     // outlives every object made at run time).
     static constinit inline std::vector<Touch> s_touches;
+    // A pointer-over-interface provider is registered.
+    static inline bool s_hasProvider = false;
+    /// IsPointerOverUI's answer from the registered provider.
+    static bool AskProvider(int fingerId);
     static void AddSource(ScriptedInput* source);
     static void RemoveSource(ScriptedInput* source);
     /// Applies the queued events: the start of a new input frame.

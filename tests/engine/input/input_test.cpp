@@ -255,6 +255,15 @@ TEST_F(InputTest, PointerOverInterfaceAsksTheProvider) {
     EXPECT_EQ(asked, (std::vector<int>{0, 1}));
     Statics::ResetAll();
     EXPECT_FALSE(Input::IsPointerOverUI(1));
+    // Registered again after the reset, then removed with an empty function.
+    Input::SetPointerOverUIProvider([&](int finger) {
+        asked.push_back(finger);
+        return true;
+    });
+    EXPECT_TRUE(Input::IsPointerOverUI(2));
+    Input::SetPointerOverUIProvider(nullptr);
+    EXPECT_FALSE(Input::IsPointerOverUI(3));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(InputTest, ScheduledTouchesAreSeenInTheirFrame) {
