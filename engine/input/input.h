@@ -52,7 +52,8 @@ public:
     /// Whether the finger is over an interface element, as the registered provider (the
     /// interface's event system) says; false when none is registered.
     static bool IsPointerOverUI(int fingerId) {
-        // Inline: the game asks it for every touch of every frame, mostly with no provider.
+        // Inline: the game asks it for every touch of every frame, and a run with no
+        // interface (headless, tests) then makes no call.
         return s_hasProvider && AskProvider(fingerId);
     }
     /// Registers the provider; an empty function removes it.
