@@ -204,7 +204,7 @@ template <unsigned Hook, std::size_t Slots, typename F>
     const bool more = [&]<std::size_t... K>(std::index_sequence<K...>) {
         return (CallSlot<K>(v, n, f) && ...);
     }(std::make_index_sequence<Slots>{});
-    if (!more || n <= Slots) return;
+    if (!more) return;  // the list ended within the slots
     for (std::size_t i = Slots; i < n; ++i) {
         Component* c = v[i];
         if (c && WorldAccess::Started(*c)) f(*c);

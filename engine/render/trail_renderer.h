@@ -63,7 +63,7 @@ private:
         Vector2 position;
         double time;  // game time it was recorded at
     };
-    /// Drops the points expired at game time now; the oldest live one has (LateUpdate
+    /// Drops the points expired at game time now; the oldest point has expired (LateUpdate
     /// found it).
     void Expire(double now);
     /// Removes the points before index live, the expired ones, from the list.
