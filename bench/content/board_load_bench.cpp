@@ -137,7 +137,11 @@ double BareLoad(const std::string& text) {
     std::vector<b2Body*> bodies;
     auto t0 = Clock::now();
     {
-        nlohmann::json doc = nlohmann::json::parse(text);
+        // The same parser call as the loader's (from a character range, comments allowed),
+        // so that both sides run one copy of the parser's code: two copies of it, placed
+        // apart in the program, ran up to 5 % apart and moved the ratio by as much.
+        nlohmann::json doc = nlohmann::json::parse(text.data(), text.data() + text.size(), nullptr,
+                                                   true, true);
         for (const auto& piece : doc["children"]) {
             const auto& t = piece["transform"];
             const auto& f = piece["components"][0]["fields"];

@@ -17,6 +17,12 @@ public:
     Object* Find(const Object* original) const;
     void Clear() { _pairs.clear(); }
     void Reserve(std::size_t n) { _pairs.reserve(n); }
+    /// Swaps the pair list with storage (cleared first): a caller keeps one list's capacity
+    /// across maps.
+    void SwapStorage(std::vector<std::pair<const Object*, Object*>>& storage) {
+        storage.clear();
+        _pairs.swap(storage);
+    }
 
 private:
     std::vector<std::pair<const Object*, Object*>> _pairs;

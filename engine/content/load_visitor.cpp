@@ -148,7 +148,8 @@ const json* LoadVisitor::Take(const char* name) {
         return f.value;
     }
     f.current = name;
-    auto it = f.value->find(name);
+    // A view: the key's length is taken once, not again at each key compared on the way.
+    auto it = f.value->find(std::string_view(name));
     if (it == f.value->end()) return nullptr;
     ++f.used;
     _found.push_back(&*it);

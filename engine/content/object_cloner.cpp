@@ -12,10 +12,13 @@
 namespace engine {
 
 namespace {
-struct Node {
-    SceneObject* original;
-    std::size_t parent;  // index of the parent's node; unused for the root
-};
+using Node = ObjectCloner::Scratch::Node;
+
+// Working lists not lent out; the objects of the world are copied on one thread only.
+std::vector<std::unique_ptr<ObjectCloner::Scratch>>& SparePool() {
+    static std::vector<std::unique_ptr<ObjectCloner::Scratch>> pool;
+    return pool;
+}
 
 void Collect(SceneObject& o, std::size_t parent, std::vector<Node>& out) {
     std::size_t self = out.size();
@@ -27,15 +30,34 @@ void Collect(SceneObject& o, std::size_t parent, std::vector<Node>& out) {
 }
 }  // namespace
 
+ObjectCloner::ObjectCloner() {
+    auto& pool = SparePool();
+    if (pool.empty()) {
+        _scratch = new Scratch;
+    } else {
+        _scratch = pool.back().release();
+        pool.pop_back();
+    }
+    _map.SwapStorage(_scratch->pairs);
+}
+
+ObjectCloner::~ObjectCloner() {
+    _map.SwapStorage(_scratch->pairs);
+    SparePool().emplace_back(_scratch);
+}
+
 SceneObject* ObjectCloner::Clone(SceneObject& original, Transform* parent) {
     _map.Clear();
-    std::vector<Node> nodes;
+    std::vector<Node>& nodes = _scratch->nodes;
+    nodes.clear();
     Collect(original, 0, nodes);
 
     // 1. Structure: objects in tree order with their components, all unwoken.
-    std::vector<SceneObject*> copies;
+    std::vector<SceneObject*>& copies = _scratch->copies;
+    copies.clear();
     copies.reserve(nodes.size());
-    std::vector<std::pair<Component*, Component*>> components;
+    std::vector<std::pair<Component*, Component*>>& components = _scratch->components;
+    components.clear();
     _map.Reserve(nodes.size() * 3);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         SceneObject* src = nodes[i].original;
@@ -50,6 +72,8 @@ SceneObject* ObjectCloner::Clone(SceneObject& original, Transform* parent) {
         dt.SetLocalPosition(st.LocalPosition());
         dt.SetLocalRotation(st.LocalRotation());
         dt.SetLocalScale(st.LocalScale());
+        dt.ReserveChildren(st.Children().size());
+        dst->ReserveComponents(src->Components().size());
         for (const auto& c : src->Components()) {
             if (!c->Alive()) continue;
             const ComponentRegistry::Entry* e = ComponentRegistry::EntryOf(*c);

@@ -208,6 +208,7 @@ private:
                      "expected an array, got " + ContentError::Describe(*list));
                 return nullptr;
             }
+            obj->ReserveComponents(list->size());
             for (std::size_t i = 0; i < list->size(); ++i)
                 if (!ComponentNode((*list)[i], *obj, i)) return nullptr;
         }
@@ -217,6 +218,7 @@ private:
                      "expected an array, got " + ContentError::Describe(*list));
                 return nullptr;
             }
+            obj->GetTransform().ReserveChildren(list->size());
             for (std::size_t i = 0; i < list->size(); ++i)
                 if (!Node((*list)[i], obj, "Object", Slot{"children", i}, depth + 1)) return nullptr;
         }

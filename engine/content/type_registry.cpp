@@ -1,6 +1,7 @@
 #include "engine/content/type_registry.h"
 
 #include <map>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 struct State {
     std::map<std::string, std::unique_ptr<ComponentRegistry::Entry>, std::less<>> byName;
+    // The same entries hashed by their names (views of byName's keys): a board names a
+    // component type for every component it holds.
+    std::unordered_map<std::string_view, const ComponentRegistry::Entry*> byHash;
     std::unordered_map<std::type_index, const ComponentRegistry::Entry*> byType;
 };
 // Function-local: components register from static initialisers of other files.
@@ -34,6 +38,7 @@ ComponentRegistry::Entry* Add(const char* name, ComponentRegistry::Factory facto
     }
     it->second = std::make_unique<ComponentRegistry::Entry>(
         ComponentRegistry::Entry{it->first, factory, nullptr});
+    S().byHash.emplace(std::string_view(it->first), it->second.get());
     return it->second.get();
 }
 }  // namespace
@@ -70,8 +75,8 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) {
     State& s = S();
-    auto it = s.byName.find(name);
-    return it == s.byName.end() ? nullptr : it->second.get();
+    auto it = s.byHash.find(std::string_view(name));
+    return it == s.byHash.end() ? nullptr : it->second;
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_info& type) {

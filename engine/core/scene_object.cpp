@@ -58,15 +58,20 @@ void SceneObject::PropagateActive(bool becomingActive) {
         }
     }
     if (!Alive()) return;
-    std::vector<Ref<SceneObject>> kids;  // hooks may reparent or destroy children
+    // Hooks may reparent or destroy children, so the walk goes over handles taken first.
+    // Every walk keeps its handles on one shared stack above those of the walks it runs
+    // within, and takes them off when it ends: switching a board on allocates nothing.
+    static std::vector<Ref<SceneObject>> kids;
+    const std::size_t base = kids.size();
     for (Transform* ch : _transform.Children()) kids.emplace_back(&ch->Owner());
-    for (auto& kid : kids) {
-        if (!kid) continue;
-        SceneObject& o = *kid;
-        if (!o._activeSelf || !o.Alive()) continue;
-        if (becomingActive && !o.ActiveInHierarchy()) continue;
-        o.PropagateActive(becomingActive);
+    const std::size_t end = kids.size();
+    for (std::size_t i = base; i < end; ++i) {
+        SceneObject* o = kids[i].Get();  // by index: a nested walk may move the stack
+        if (!o || !o->_activeSelf || !o->Alive()) continue;
+        if (becomingActive && !o->ActiveInHierarchy()) continue;
+        o->PropagateActive(becomingActive);
     }
+    kids.resize(base);
 }
 
 void SceneObject::WakeTree() {

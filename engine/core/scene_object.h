@@ -111,6 +111,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// Makes room for n components in all, so that attaching them allocates no more.
+    void ReserveComponents(std::size_t n) { _components.reserve(n); }
     int ComponentIndex(const Component* c) const;
 
     /// Removes the object (and its children) at the end of the frame.

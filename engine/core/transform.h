@@ -70,6 +70,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
+    /// Makes room for n children in all, so that parenting them allocates no more.
+    void ReserveChildren(std::size_t n) { _children.reserve(n); }
     Transform* GetChild(int i) const { return _children.at(static_cast<std::size_t>(i)); }
     /// Direct child with this name, or a path "a/b/c" of names; nullptr when absent.
     Transform* Find(const std::string& path) const;

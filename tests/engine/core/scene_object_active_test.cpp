@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,57 @@ TEST_F(SceneObjectActiveTest, ActiveInHierarchyFollowsEveryChangeAfterBeingAsked
         EXPECT_EQ(ask(), (V{true, false, false, false}));
     }
     EXPECT_TRUE(root->ActiveInHierarchy());
+}
+
+/// Runs a hook of the test's choosing when it is enabled.
+class Actor : public Probe {
+public:
+    std::function<void()> onEnable;
+    void OnEnable() override {
+        Probe::OnEnable();
+        if (onEnable) onEnable();
+    }
+};
+
+// Switching a tree on walks its children from handles taken first; walks started by hooks
+// inside it (another tree switched on, a sibling destroyed) take theirs above and leave the
+// outer walk's handles as they were, and nothing of one switch-on is left for the next.
+TEST_F(SceneObjectActiveTest, WalksStartedByHooksInsideAWalkLeaveItsChildrenInPlace) {
+    g_calls.clear();
+    auto make = [](const std::string& name, engine::SceneObject* parent) {
+        auto* o = engine::SceneObject::Create(name, parent ? &parent->GetTransform() : nullptr);
+        o->AddComponent<Actor>()->name = name;
+        return o;
+    };
+    auto* root = make("root", nullptr);
+    auto* a = make("a", root);
+    make("a1", a);
+    auto* b = make("b", root);
+    make("b1", b);
+    auto* c = make("c", root);
+    make("c1", c);
+    make("d", root);
+    auto* other = make("x", nullptr);
+    make("x1", other);
+    make("x2", other);
+    other->SetActive(false);
+    root->SetActive(false);
+
+    a->GetComponent<Actor>()->onEnable = [&] {
+        other->SetActive(true);
+        engine::SceneObject::DestroyImmediate(c);
+    };
+    g_calls.clear();
+    root->SetActive(true);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(g_calls, (V{"root on", "a on", "x on", "x1 on", "x2 on", "a1 on", "b on", "b1 on",
+                          "d on"}));
+
+    a->GetComponent<Actor>()->onEnable = nullptr;
+    root->SetActive(false);
+    g_calls.clear();
+    root->SetActive(true);
+    EXPECT_EQ(g_calls, (V{"root on", "a on", "a1 on", "b on", "b1 on", "d on"}));
 }
 
 }  // namespace
