@@ -58,7 +58,9 @@ SceneObject* ObjectPath::ChildIndex::Find(const SceneObject& parent, std::string
     auto [it, fresh] = _byParent.try_emplace(&parent);
     if (fresh) {
         // The first child of each name, as the direct search would find it.
-        for (Transform* c : parent.GetTransform().Children()) it->second.try_emplace(c->Owner().Name(), &c->Owner());
+        const auto& children = parent.GetTransform().Children();
+        it->second.reserve(children.size());
+        for (Transform* c : children) it->second.try_emplace(c->Owner().Name(), &c->Owner());
     }
     auto found = it->second.find(name);
     return found == it->second.end() ? nullptr : found->second;
