@@ -1,7 +1,8 @@
 #include "engine/content/content_path.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 #include <unordered_map>
 
@@ -102,14 +103,15 @@ bool ContentPath::ReadFile(const std::string& file, std::string& text, std::stri
         why = ec ? "the file size cannot be read" : "the file is larger than 64 MiB";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
+    // C stdio, not a file stream: a stream sets up the C++ locale on its first use, about
+    // half a megabyte of the standard library's pages that nothing else in a run needs.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) {
         why = "the file cannot be opened";
         return false;
     }
     text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+    if (std::fread(text.data(), 1, text.size(), in.get()) != text.size()) {
         why = "the file cannot be read";
         return false;
     }

@@ -1,6 +1,6 @@
 #include "game/screens/game_play_panel.h"
 
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "engine/content/field_visitor.h"
@@ -27,9 +27,10 @@ ENGINE_REGISTER_COMPONENT(GamePlayPanel);
 namespace {
 // Seconds as a plain number: "2", "2.5".
 std::string PlainNumber(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    // As a stream prints it (six significant digits), without a stream's locale set-up.
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 }  // namespace
 
