@@ -31,18 +31,18 @@ namespace {
 
 using namespace engine;
 
-std::unique_ptr<b2World>& WorldSlot() {
-    static std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0, -9.8f));
+// One Box2D world for every load, as the game keeps one world from board to board.
+b2World& PhysicsWorld() {
+    static b2World world(b2Vec2(0, -9.8f));
     return world;
 }
 
-b2World& PhysicsWorld() { return *WorldSlot(); }
-
-// A fresh physics world and frame state after each load: a world that is never stepped keeps
-// every created proxy in its move buffer, and unstarted components wait for a frame.
+// After each load's bodies are gone: a frame for unstarted components, and a step of the
+// empty world, which empties its list of moved proxies (a world never stepped keeps
+// every proxy it ever made there).
 void Settle() {
     World::Frame(0.0f);
-    WorldSlot() = std::make_unique<b2World>(b2Vec2(0, -9.8f));
+    PhysicsWorld().Step(1.0f / 60.0f, 8, 3);
 }
 
 b2Body* MakeBody(Vector2 pos, float degrees, int type, Vector2 size, float density, float friction,
