@@ -15,8 +15,9 @@ namespace {
 using Node = ObjectCloner::Scratch::Node;
 
 // Working lists not lent out; the objects of the world are copied on one thread only.
+// Never destroyed, so that a copy made while statics go still finds it.
 std::vector<std::unique_ptr<ObjectCloner::Scratch>>& SparePool() {
-    static std::vector<std::unique_ptr<ObjectCloner::Scratch>> pool;
+    static auto& pool = *new std::vector<std::unique_ptr<ObjectCloner::Scratch>>;
     return pool;
 }
 

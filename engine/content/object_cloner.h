@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Transform;
 class Object;
@@ -39,7 +40,7 @@ public:
         };
         std::vector<Node> nodes;
         std::vector<SceneObject*> copies;
-        std::vector<std::pair<class Component*, class Component*>> components;
+        std::vector<std::pair<Component*, Component*>> components;
         std::vector<std::pair<const Object*, Object*>> pairs;
     };
 

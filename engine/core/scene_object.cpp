@@ -61,7 +61,8 @@ void SceneObject::PropagateActive(bool becomingActive) {
     // Hooks may reparent or destroy children, so the walk goes over handles taken first.
     // Every walk keeps its handles on one shared stack above those of the walks it runs
     // within, and takes them off when it ends: switching a board on allocates nothing.
-    static std::vector<Ref<SceneObject>> kids;
+    // The stack is never destroyed: objects may still be switched off while statics go.
+    static std::vector<Ref<SceneObject>>& kids = *new std::vector<Ref<SceneObject>>;
     const std::size_t base = kids.size();
     for (Transform* ch : _transform.Children()) kids.emplace_back(&ch->Owner());
     const std::size_t end = kids.size();
